@@ -1,0 +1,5 @@
+find_package(Threads REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(OSG REQUIRED IMPORTED_TARGET openscenegraph-osgUtil openscenegraph-osgDB)
+pkg_check_modules(PangoCairo REQUIRED IMPORTED_TARGET pangocairo)

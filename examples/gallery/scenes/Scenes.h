@@ -1,0 +1,28 @@
+#pragma once
+
+#include "graphics/Scene.h"
+
+#include <span>
+#include <string_view>
+
+namespace gallery {
+
+using namespace graphics::scene;
+
+/// The size of the canvas that every scene is made for.
+inline constexpr int width = 800;
+inline constexpr int height = 600;
+
+struct Scene {
+    std::string_view name;
+    std::string_view summary;
+    void (*build)(Figure& figure);
+};
+
+std::span<const Scene> allScenes();
+/// Null for an unknown name.
+const Scene* findScene(std::string_view name);
+
+void buildEmpty(Figure& figure);
+
+} // namespace gallery

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "graphics/Figure.h"
+#include "kzcore/SceneClient.h"
+#include "kzcore/SceneServerProxy.h"
+
+namespace kz {
+
+class SceneWalk;
+
+/// A place where a figure is shown: one scene server, and the client that keeps it in step with the figure.
+/// Host's thread only. What goes wrong while it draws is reported (see `services::report`), not thrown.
+class Canvas : public WaitingObjectReference {
+public:
+    struct Hit {
+        graphics::primitive::world::SceneNode* node = nullptr; ///< null for a miss
+        gui_objects::Point3d point;
+    };
+
+    ~Canvas() override;
+
+    /// Sends the server what has changed since the last update. It neither waits nor asks for a frame.
+    void update(graphics::Figure& figure);
+    /// Waits until the server has done all that was asked of it, and runs the events that came back.
+    void finish();
+
+    /// In pixels from the lower left, counted from 0. An empty area stands for the point at its corner.
+    Hit hitTest(const gui_objects::Rectangle2i& area);
+
+    SceneClient& getClient() { return *client_; }
+    /// For further clients to connect to. They must be gone before the canvas is.
+    SceneServerFrontEnd& getServer() { return *proxy_->getServer(); }
+
+    /// False once the canvas is closed.
+    bool isValid() const override { return open_; }
+
+protected:
+    Canvas();
+
+    /// Takes the canvas's server and connects the client to it. The sink may be null.
+    void open(std::unique_ptr<gui_objects::scene_server::SceneServerProxy> proxy, EventSink* sink);
+    void markClosed() { open_ = false; }
+    /// Destroys the client and the server, which no other thread may be using any more.
+    void release();
+
+    gui_objects::scene_server::SceneServerProxy& getProxy() { return *proxy_; }
+
+private:
+    bool open_ = false;
+    EventSink deafSink_;
+    std::unique_ptr<gui_objects::scene_server::SceneServerProxy> proxy_;
+    std::unique_ptr<SceneClient> client_;
+    std::unique_ptr<SceneWalk> walk_;
+};
+
+} // namespace kz

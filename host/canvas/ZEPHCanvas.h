@@ -1,0 +1,55 @@
+#pragma once
+
+#include "canvas/Canvas.h"
+#include "gui_objects/Image.h"
+
+#include <functional>
+
+namespace kz {
+
+class ZEPHPeer;
+
+struct CanvasOptions {
+    int width = 560;
+    int height = 420;
+    int samples = 0;           ///< of each pixel; 0 and 1 mean no multisampling
+    EventSink* sink = nullptr; ///< receives the user's input
+};
+
+/// How a picture is taken.
+struct CaptureOptions {
+    double scale = 1;  ///< the picture is this many times as large as the canvas
+    int tile = 0;      ///< drawn in square tiles of this many pixels, and assembled; 0 for one piece
+    bool flip = false; ///< drawn upside down, as some surfaces need it, and turned upright again
+};
+
+/// The graphics core's own canvas: an OpenGL context with a rendering thread and a command queue.
+class ZEPHCanvas : public Canvas {
+public:
+    enum class Restart {
+        SameContext, ///< the server frees its OpenGL objects and makes them again
+        NewContext,  ///< the context is destroyed with all it holds, and another one made
+    };
+
+    /// Returns once the first frame is drawn. Throws a `MsgException` when there is no OpenGL to be had.
+    explicit ZEPHCanvas(const CanvasOptions& options = {});
+    ~ZEPHCanvas() override;
+
+    /// Draws a frame and reads it back. The picture is empty when that failed.
+    gui_objects::Image capture(const CaptureOptions& options = {});
+
+    /// These wait as `finish` does. Figures follow a new size at their next `update`.
+    void drawFrame();
+    void resize(int width, int height);
+    void restart(Restart kind);
+    /// Runs the work on the rendering thread, between two commands, with the context current.
+    void runOnRenderingThread(std::function<void(gui_objects::scene_server::SceneServerProxy&)> work);
+
+    /// Ends the rendering thread. Commands that it has not run, and all later ones, are dropped.
+    void close();
+
+private:
+    std::unique_ptr<ZEPHPeer> peer_;
+};
+
+} // namespace kz

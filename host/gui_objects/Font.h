@@ -1,0 +1,82 @@
+#pragma once
+
+#include "gui_objects/Color.h"
+#include "gui_objects/Cookie.h"
+#include "gui_objects/Rectangle.h"
+
+#include <span>
+
+enum class FontWeightType : int { Normal = 0, Bold = 1 };
+enum class FontAngleType : int { Normal = 0, Italic = 1 };
+
+namespace gui_objects {
+using UTF16String = std::u16string;
+}
+
+/// The font library's interface. A font may be used from any thread, a text handler from one at a time.
+namespace gui_objects::font {
+
+/// This host lays text out as it stands under every interpreter.
+enum class Interpreter : int { Plain = 0, Markup = 1, Formula = 2 };
+
+enum class HorizontalAlignment : int { Left = 0, Center = 1, Right = 2 };
+enum class VerticalAlignment : int { Top = 0, Cap = 1, Middle = 2, Baseline = 3, Bottom = 4 };
+
+struct StringProps {
+    double rotation = 0; ///< radians, counter-clockwise about the anchor
+    HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Baseline;
+};
+
+enum class ImageType : int {
+    BoundsOnly = 2, ///< the text will be measured but not rendered
+    RGBA = 3,
+};
+
+class ImageProxy {
+public:
+    virtual ~ImageProxy() = default;
+    /// The rows come top first, without gaps; alpha is not premultiplied.
+    virtual void setImage(int width, int height, std::span<const Color4b> pixels) = 0;
+};
+
+/// Some lines of text, laid out at one size.
+class TextHandler {
+public:
+    virtual ~TextHandler() = default;
+    /// In points from the anchor, y up, aligned but not rotated.
+    virtual Rectangle2d getLogicalBounds() const = 0;
+    /// Of the rendered image, in pixels from the anchor's pixel, y down, both corners included.
+    virtual Rectangle2i getImageRectangle() const = 0;
+    virtual void render(ImageProxy& proxy) const = 0;
+    /// The pixels per point that it was created with.
+    virtual float getSize() const = 0;
+};
+
+class Font {
+public:
+    virtual ~Font() = default;
+    virtual std::unique_ptr<TextHandler> createTextHandler(Interpreter interpreter, const StringProps& props,
+                                                           ImageType imageType, bool smoothing,
+                                                           float pixelsPerPoint, Color4b color,
+                                                           const std::vector<UTF16String>& lines) const = 0;
+};
+
+class FontFactory {
+public:
+    virtual ~FontFactory() = default;
+    virtual std::shared_ptr<Font> createFont(const UTF16String& name, FontWeightType weight,
+                                             FontAngleType angle, float points) = 0;
+};
+
+/// The question "how large is this text?", put to a server that has the font.
+struct TextBoundsRequest {
+    Cookie font;
+    StringProps props;
+    bool smoothing = true;
+    double pixelsPerPoint = 1;
+    Interpreter interpreter = Interpreter::Plain;
+    std::vector<UTF16String> lines;
+};
+
+} // namespace gui_objects::font

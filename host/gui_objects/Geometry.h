@@ -1,0 +1,78 @@
+#pragma once
+
+#include "services/Exceptions.h"
+
+#include <cmath>
+#include <iosfwd>
+
+namespace gui_objects {
+
+using ZeroLengthException = fl::except::InternalException<"A direction has no length">;
+
+struct Vector3d {
+    double x = 0, y = 0, z = 0;
+
+    double length() const { return std::sqrt(x * x + y * y + z * z); }
+    /// Makes the length 1; a vector without length stays as it is.
+    Vector3d& normalize_noexception();
+
+    friend constexpr bool operator==(const Vector3d&, const Vector3d&) = default;
+};
+
+/// A point is its offset from the origin.
+using Point3d = Vector3d;
+
+constexpr Vector3d operator+(const Vector3d& a, const Vector3d& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vector3d operator-(const Vector3d& a, const Vector3d& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vector3d operator*(const Vector3d& v, double factor) {
+    return {v.x * factor, v.y * factor, v.z * factor};
+}
+constexpr double dot(const Vector3d& a, const Vector3d& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+constexpr Vector3d cross(const Vector3d& a, const Vector3d& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline Vector3d normalized(Vector3d v) {
+    return v.normalize_noexception();
+}
+
+std::ostream& operator<<(std::ostream& out, const Vector3d& v);
+
+/// A point in homogeneous coordinates.
+struct Point4d {
+    double x = 0, y = 0, z = 0, w = 1;
+};
+
+/// The points p with normal · p = offset. The side that the normal points to is the inside.
+class Plane3d {
+public:
+    constexpr Plane3d() = default;
+    /// Both are scaled so that the normal has length 1. Throws `ZeroLengthException` when it has none.
+    Plane3d(const Vector3d& normal, double offset);
+
+    const Vector3d& getNormal() const { return normal_; }
+    double getOffset() const { return offset_; }
+    /// Positive inside.
+    double distance(const Point3d& point) const { return dot(normal_, point) - offset_; }
+
+private:
+    Vector3d normal_{0, 0, 1};
+    double offset_ = 0;
+};
+
+/// An axis-aligned box; empty unless its corners are in order.
+struct BoundingVolume {
+    Point3d min{HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    Point3d max{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+
+    bool isEmpty() const { return !(min.x <= max.x && min.y <= max.y && min.z <= max.z); }
+
+    friend bool operator==(const BoundingVolume&, const BoundingVolume&) = default;
+};
+
+} // namespace gui_objects

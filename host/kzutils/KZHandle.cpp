@@ -1,0 +1,9 @@
+#include "kzutils/KZHandle.h"
+
+namespace kzutils {
+
+KZReference::~KZReference() {
+    reference_->markDeleted();
+}
+
+} // namespace kzutils

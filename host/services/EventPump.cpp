@@ -1,0 +1,100 @@
+#include "services/EventPump.h"
+
+#include "services/CallbackRunner.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace services::system_events {
+namespace {
+
+class Queue {
+public:
+    void push(std::unique_ptr<Task> task) {
+        const std::lock_guard lock(mutex_);
+        if (isAbsorbed(*task))
+            return;
+        tasks_.push_back(std::move(task));
+        posted_.notify_one();
+    }
+
+    /// Null when no task turned up in time.
+    std::unique_ptr<Task> pop(int timeoutMs, bool withInteractions) {
+        std::unique_lock lock(mutex_);
+        auto next = tasks_.end();
+        const auto findNext = [&] {
+            next = std::ranges::find_if(tasks_,
+                                        [&](auto& t) { return withInteractions || !t->isInteraction(); });
+            return next != tasks_.end();
+        };
+        if (timeoutMs == svWS_NO_LIMIT)
+            posted_.wait(lock, findNext);
+        else if (!findNext() &&
+                 (timeoutMs == 0 || !posted_.wait_for(lock, std::chrono::milliseconds(timeoutMs), findNext)))
+            return nullptr;
+        std::unique_ptr<Task> task = std::move(*next);
+        tasks_.erase(next);
+        return task;
+    }
+
+private:
+    bool isAbsorbed(const Task& newer) {
+        for (auto queued = tasks_.rbegin(); queued != tasks_.rend(); ++queued)
+            if (const Coalescing answer = (*queued)->coalesce(newer); answer != Coalescing::Unrelated)
+                return answer == Coalescing::Absorbed;
+        return false;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::unique_ptr<Task>> tasks_;
+};
+
+/// Never destroyed: objects that die at exit still post.
+Queue& queue() {
+    static Queue& instance = *new Queue;
+    return instance;
+}
+
+std::vector<PpeDispatchHook*> hooks;
+
+} // namespace
+
+void post(std::unique_ptr<Task> task) {
+    queue().push(std::move(task));
+}
+
+} // namespace services::system_events
+
+using namespace services::system_events;
+
+std::shared_ptr<void> sysq::addProcessPendingEventsHook(std::unique_ptr<PpeDispatchHook> hook) {
+    std::shared_ptr<PpeDispatchHook> registration(hook.release(), [](PpeDispatchHook* dropped) {
+        std::erase(hooks, dropped);
+        delete dropped;
+    });
+    hooks.push_back(registration.get());
+    return registration;
+}
+
+void svWS_ProcessPendingEvents() {
+    svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, true);
+    while (!hooks.empty() && !hooks.back()->isDone())
+        svWS_ProcessPendingEvents(svWS_NO_LIMIT, 1, true);
+}
+
+void svWS_ProcessPendingEvents(int timeoutMs, int maxEvents, bool withInteractions) {
+    for (int count = 0; count != maxEvents; ++count) {
+        const std::unique_ptr<Task> task = queue().pop(count == 0 ? timeoutMs : 0, withInteractions);
+        if (!task)
+            return;
+        drawaux::callbackHandler([&] { task->run(); });
+    }
+}
+
+void svWS_ProcessExposeEvents() {
+    svWS_ProcessPendingEvents(svWS_NO_LIMIT, svWS_NO_LIMIT, false);
+}

@@ -1,0 +1,86 @@
+#include "services/Messages.h"
+
+#include "vy/Unicode.h"
+
+#include <algorithm>
+
+namespace resource_core {
+namespace {
+
+struct Entry {
+    std::string_view identifier;
+    std::string_view sentence; ///< {0} to {9} stand for the arguments
+};
+
+// clang-format off
+constexpr Entry catalogue[] = {
+    {"KORVAX:KZ2:InvalidOSGWarningLevel",
+     "Give the feature exactly one value. The warning levels are always, fatal, warn, notice, info, debug_info and debug_fp."},
+
+    {"KORVAX:gui:InvalidArrayClass", "The array has the wrong element class. Convert it to the class that the property takes."},
+    {"KORVAX:gui:InvalidArrayData", "The array holds a value that is out of range. Indices count from 1."},
+    {"KORVAX:gui:InvalidArrayShape", "The array has the wrong shape. Check its rows and columns against the other data of the object."},
+    {"KORVAX:gui:NullArray", "The array is missing. Set it before the object is drawn."},
+
+    {"KORVAX:kz:BadInitialValue", "The default value of {0} could not be made. Check that its data type is registered."},
+    {"KORVAX:kz:InvalidTransferFunction", "A transfer function is a 4 x 256 array of uint8. The default one is used instead."},
+
+    {"KORVAX:kzcore:Camera:InvalidMatrix", "The camera's {0} matrix is not finite. Check its limits, position and target."},
+
+    {"KORVAX:kzcore:Canvas:DebugLogListener", "Add a debug-log listener only once, and remove only one that was added."},
+    {"KORVAX:kzcore:Canvas:NoAnswer", "The canvas did not answer: it was closed, or the request failed with the error reported before."},
+    {"KORVAX:kzcore:Canvas:OpenGLUnavailable", "No OpenGL context could be made: {0}. Check the graphics driver, or ask for fewer samples."},
+    {"KORVAX:kzcore:Canvas:RenderingException", "The scene could not be rendered completely. The error reported with this one says why."},
+    {"KORVAX:kzcore:Canvas:SceneClientException", "The canvas could not give its image: {0}"},
+    {"KORVAX:kzcore:Canvas:StatisticsListener", "Add a listener only once, and remove only one that was added."},
+    {"KORVAX:kzcore:Canvas:TooManyTokens", "The canvas cannot take another request. Close it and open a new one."},
+    {"KORVAX:kzcore:Canvas:ViewportNotValid", "The canvas has not been drawn yet. Give it a size and let it draw, then try again."},
+    {"KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid", "The object was deleted while it waited for the canvas. Keep it until the request returns."},
+
+    {"KORVAX:kzcore:ModelFile:BadBoundingVolume", "The exact bounds of the model are unknown, so a looser box is used. Remove its transforms to get exact ones."},
+    {"KORVAX:kzcore:ModelFile:FailedToLoadModel", "The model could not be read. Check that the name is that of a local file in a supported model format."},
+
+    {"KORVAX:kzcore:Text:UnconvertableCoordinate", "The position of a text must be three numbers."},
+
+    {"KORVAX:kzcore:exceptions:Interrupted", "{0} was interrupted. Update the figure again to finish it."},
+    {"KORVAX:kzcore:exceptions:InvalidBinding", "The binding must be none, object, discrete or interpolated."},
+    {"KORVAX:kzcore:exceptions:InvalidColorType", "The colour type must be colormapped, true colour, true colour with alpha or texture-mapped."},
+    {"KORVAX:kzcore:exceptions:InvalidPrimitiveColorBinding", "Strips cannot have discrete colours. Use interpolated colours, or leave the strip data out."},
+    {"KORVAX:kzcore:exceptions:InvalidProperty", "Invalid {0}. {1}"},
+    {"KORVAX:kzcore:exceptions:InvalidToken", "The token belongs to no open request. Use each token once, with the client that made it."},
+    {"KORVAX:kzcore:exceptions:InvalidValue", "Invalid property value: {0}."},
+    {"KORVAX:kzcore:exceptions:NotImplemented", "This combination of properties is not supported. Colormaps and textures need the interpolated binding."},
+    {"KORVAX:kzcore:exceptions:TokenNotReady", "The answer to the request has not arrived. Process the pending events first."},
+
+    {"KORVAX:services:LoadFailed", "A module could not be loaded: {0}. Check that it is installed beside the host library."},
+    {"KORVAX:services:UnknownFeature", "There is no feature named {0}. Check the spelling, and that its module is loaded."},
+
+    {"KORVAX:vy:Error40", "A size or index is too large. Use an array of fewer than 2147483648 elements."},
+};
+// clang-format on
+
+struct AsText {
+    std::string operator()(std::int64_t number) const { return std::to_string(number); }
+    std::string operator()(const std::string& text) const { return text; }
+    std::string operator()(const std::u16string& text) const { return vy::toUtf8(text); }
+};
+
+} // namespace
+
+std::string BaseMsgID::getText() const {
+    std::string identifier = getIdentifier();
+    const Entry* entry = std::ranges::find(catalogue, identifier, &Entry::identifier);
+    if (entry == std::end(catalogue))
+        return identifier;
+
+    std::string text;
+    std::string_view rest = entry->sentence;
+    for (std::size_t brace = 0; (brace = rest.find('{')) != rest.npos; rest.remove_prefix(brace + 3)) {
+        text += rest.substr(0, brace);
+        if (const std::size_t index = rest[brace + 1] - '0'; index < arguments_.size())
+            text += std::visit(AsText{}, arguments_[index]);
+    }
+    return text += rest;
+}
+
+} // namespace resource_core

@@ -1,0 +1,10 @@
+#include "services/OpenGLState.h"
+
+namespace services::Graphics::State {
+
+OpenGLState& OpenGLState::instance() {
+    static OpenGLState state;
+    return state;
+}
+
+} // namespace services::Graphics::State
