@@ -37,11 +37,22 @@ constexpr double dot(const Vector3d& a, const Vector3d& b) {
 constexpr Vector3d cross(const Vector3d& a, const Vector3d& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
+/// One edge's share of a polygon's normal. Summed over all edges, its length is twice the polygon's area.
+constexpr Vector3d newell_area(const Point3d& from, const Point3d& to) {
+    return {(from.y - to.y) * (from.z + to.z), (from.z - to.z) * (from.x + to.x),
+            (from.x - to.x) * (from.y + to.y)};
+}
 inline Vector3d normalized(Vector3d v) {
     return v.normalize_noexception();
 }
 
 std::ostream& operator<<(std::ostream& out, const Vector3d& v);
+
+struct Point2d {
+    double x = 0, y = 0;
+
+    friend constexpr bool operator==(const Point2d&, const Point2d&) = default;
+};
 
 /// A point in homogeneous coordinates.
 struct Point4d {
