@@ -112,9 +112,15 @@ public:
     Join getJoin() const { return join_; }
     Cap getCap() const { return cap_; }
 
+    /// The line is subject to clip planes although its state set turns them off: OpenGL frames cut it in
+    /// software. The painter and the hit test must treat the planes as on.
+    bool isClippedInSoftware() const { return clippedInSoftware_; }
+    void setClippedInSoftware(bool on) { clippedInSoftware_ = on; }
+
 private:
     Join join_;
     Cap cap_;
+    bool clippedInSoftware_ = false;
 };
 
 } // namespace kz

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <osg/Vec2d>
+
+namespace osg {
+class NodeVisitor;
+}
+
+namespace kz::openscenegraph {
+
+/// Where the pixels being drawn lie in the whole, upright picture. Whatever is rounded to pixels is rounded
+/// in the picture, so that tiles and flipped frames round it as a plain frame does.
+struct PictureWindow {
+    /// Of the frame that the visitor culls, in a viewport of this height.
+    static PictureWindow of(const osg::NodeVisitor& visitor, double viewportHeight);
+
+    osg::Vec2d toPicture(const osg::Vec2d& p) const { return {origin.x() + p.x(), origin.y() + up * p.y()}; }
+    osg::Vec2d toWindow(const osg::Vec2d& p) const { return {p.x() - origin.x(), up * (p.y() - origin.y())}; }
+
+    friend bool operator==(const PictureWindow&, const PictureWindow&) = default;
+
+    osg::Vec2d origin; ///< the window's (0, 0), in the picture
+    double up = 1;     ///< -1 in a flipped frame
+};
+
+} // namespace kz::openscenegraph

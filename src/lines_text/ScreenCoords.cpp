@@ -1,0 +1,194 @@
+#include "lines_text/ScreenCoords.h"
+
+#include "lines_text/PictureWindow.h"
+#include "scene/NodeRecords.h"
+#include "scene/VisitorRecords.h"
+
+#include <osg/CullStack>
+#include <osgUtil/IntersectionVisitor>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace kz::openscenegraph {
+
+struct ScreenCoords::View {
+    const osg::NodeVisitor& visitor;
+    osg::Matrixd modelView;
+    osg::Matrixd projection;
+    osg::Matrixd window;
+
+    /// Half the viewport's width and height, and one half.
+    osg::Vec3d getWindowScale() const { return {window(0, 0), window(1, 1), window(2, 2)}; }
+};
+
+namespace {
+
+/// Keeps the squares of eye coordinates within single precision.
+constexpr double farthestEyeCoordinate = 1e12f;
+/// An anchor on the edge of a scissor rectangle counts as inside, however it was rounded.
+constexpr double scissorTolerance = 1;
+
+osg::Matrixd orIdentity(const osg::RefMatrix* matrix) {
+    return matrix ? osg::Matrixd(*matrix) : osg::Matrixd();
+}
+
+osg::Vec3d project(const osg::Vec3d& point, const osg::Matrixd& matrix) {
+    const osg::Vec4d p = osg::Vec4d(point, 1) * matrix;
+    return osg::Vec3d(p.x(), p.y(), p.z()) / (p.w() != 0 ? p.w() : 1);
+}
+
+osg::Vec3d snapToPixelCentre(const osg::Vec3d& eye, const osg::Matrixd& eyeToWindow,
+                             const PictureWindow& window) {
+    const osg::Vec3d exact = project(eye, eyeToWindow);
+    const osg::Vec2d inPicture = window.toPicture({exact.x(), exact.y()});
+    // An anchor on a pixel's edge must not be tipped either way by the rounding of the matrices.
+    const auto centre = [](double v) { return std::floor(v + 1e-6) + 0.5; };
+    const osg::Vec2d snapped = window.toWindow({centre(inPicture.x()), centre(inPicture.y())});
+    return project({snapped.x(), snapped.y(), exact.z()}, osg::Matrixd::inverse(eyeToWindow));
+}
+
+/// The change of normalised x and y for each unit of eye x and y, at a point.
+osg::Vec2d projectionGradient(const osg::Vec3d& eye, const osg::Matrixd& projection) {
+    const osg::Vec4d clip = osg::Vec4d(eye, 1) * projection;
+    const double w = clip.w() != 0 ? clip.w() : 1;
+    const auto along = [&](int axis) {
+        return std::abs(projection(axis, axis) / w - clip[axis] * projection(axis, 3) / (w * w));
+    };
+    return {along(0), along(1)};
+}
+
+bool isFinite(const osg::Matrixd& matrix) {
+    return std::ranges::all_of(std::span(matrix.ptr(), 16), [](double v) { return std::isfinite(v); });
+}
+
+bool passesClipPlanes(const osg::Vec3d& point, const osg::Vec4Array* planes) {
+    return !planes || std::ranges::all_of(*planes, [&](const osg::Vec4d& plane) {
+        return plane * osg::Vec4d(point, 1) >= 0;
+    });
+}
+
+bool isInsideRectangle(double x, double y, double x0, double y0, double width, double height,
+                       double tolerance) {
+    return x0 - tolerance <= x && x <= x0 + width + tolerance && y0 - tolerance <= y &&
+           y <= y0 + height + tolerance;
+}
+
+} // namespace
+
+ScreenCoords::ScreenCoords() {
+    setCullingActive(false);
+}
+
+ScreenCoords::ScreenCoords(const ScreenCoords& other, const osg::CopyOp& copyOp)
+    : Transform(other, copyOp),
+      mode_(other.mode_),
+      clipTest_(other.clipTest_),
+      snapToPixel_(other.snapToPixel_),
+      anchor_(other.anchor_),
+      scale_(other.scale_),
+      matrix_(other.matrix_) {}
+
+void ScreenCoords::accept(osg::NodeVisitor& visitor) {
+    if (!visitor.validNodeMask(*this))
+        return;
+    bool placed = true;
+    if (osg::CullStack* cull = visitor.asCullStack()) {
+        placed = update(
+            {visitor, *cull->getModelViewMatrix(), *cull->getProjectionMatrix(), cull->getWindowMatrix()});
+    } else if (osgUtil::IntersectionVisitor* pick = visitor.asIntersectionVisitor()) {
+        placed = update({visitor, orIdentity(pick->getModelMatrix()) * orIdentity(pick->getViewMatrix()),
+                         orIdentity(pick->getProjectionMatrix()), orIdentity(pick->getWindowMatrix())});
+    }
+    if (placed)
+        Transform::accept(visitor);
+}
+
+bool ScreenCoords::update(const View& view) {
+    osg::Matrixd inverseModelView;
+    if (!inverseModelView.invert(view.modelView))
+        return false;
+    const osg::Matrixd matrix =
+        (mode_ == Mode::EyeAnchored ? placeInEye(view, inverseModelView) : placeInWindow(view)) *
+        inverseModelView;
+    if (!isFinite(matrix))
+        return false;
+    matrix_ = matrix;
+    matrixValid_ = true;
+    dirtyBound();
+    return true;
+}
+
+osg::Matrixd ScreenCoords::placeInEye(const View& view, const osg::Matrixd& inverseModelView) const {
+    const osg::Vec3d halfWindow = view.getWindowScale();
+    osg::Vec3d eye = anchor_ * view.modelView;
+    for (double& coordinate : eye._v)
+        coordinate = std::clamp(coordinate, -farthestEyeCoordinate, farthestEyeCoordinate);
+    if (snapToPixel_)
+        eye = snapToPixelCentre(eye, view.projection * view.window,
+                                PictureWindow::of(view.visitor, 2 * halfWindow.y()));
+
+    const osg::Vec2d pixelScale = getPixelScale(view.visitor);
+    const osg::Vec2d gradient = projectionGradient(eye, view.projection);
+    osg::Matrixd matrix = osg::Matrixd::scale(scale_.x() * pixelScale.x() / (halfWindow.x() * gradient.x()),
+                                              scale_.y() * pixelScale.y() / (halfWindow.y() * gradient.y()),
+                                              1 / inverseModelView.getScale().z());
+    matrix.setTrans(eye);
+    return matrix;
+}
+
+osg::Matrixd ScreenCoords::placeInWindow(const View& view) const {
+    const osg::Vec3d halfWindow = view.getWindowScale();
+    osg::Matrixd matrix = osg::Matrixd::translate(anchor_);
+    matrix.postMultScale(osg::componentMultiply(scale_, osg::Vec3d(getPixelScale(view.visitor), 1)));
+    // A tile's place is counted in the pixels of the scaled picture.
+    if (const auto tile = findUserData<TileViewportUserData>(view.visitor))
+        matrix.postMultTranslate(-osg::Vec3d(tile->getTileViewport().x(), tile->getTileViewport().y(), 0));
+    matrix.postMultTranslate(-halfWindow);
+    matrix.postMultScale(osg::componentDivide(osg::Vec3d(1, 1, 1), halfWindow));
+    return matrix;
+}
+
+void ScreenCoords::traverse(osg::NodeVisitor& visitor) {
+    osg::CullStack* cull = clipTest_ ? visitor.asCullStack() : nullptr;
+    if (!cull || !isAnchorClipped(*cull, visitor))
+        Group::traverse(visitor);
+}
+
+bool ScreenCoords::isAnchorClipped(osg::CullStack& cullStack, const osg::NodeVisitor& visitor) const {
+    if (getNumParents() == 0 || getParent(0)->getNumParents() == 0)
+        return false;
+    const auto group = findUserData<GroupMVPUserData>(*getParent(0)->getParent(0));
+    if (!group)
+        return false;
+
+    const osg::Vec3d anchor = project(anchor_, group->getMatrix());
+    const auto planes = findUserData<ClipPlaneEqUserData>(visitor);
+    if (planes && !passesClipPlanes(anchor, planes->getClipSpacePlanes()))
+        return true;
+
+    const auto scissor = findUserData<ScissorRectangleUserData>(visitor);
+    const osg::Viewport* viewport = cullStack.getViewport();
+    return scissor && viewport &&
+           !isInsideRectangle((anchor.x() + 1) / 2 * viewport->width(),
+                              (anchor.y() + 1) / 2 * viewport->height(), scissor->x, scissor->y,
+                              scissor->width, scissor->height, scissorTolerance);
+}
+
+osg::BoundingSphere ScreenCoords::computeBound() const {
+    return matrixValid_ ? Transform::computeBound() : osg::BoundingSphere(anchor_, 1);
+}
+
+bool ScreenCoords::computeLocalToWorldMatrix(osg::Matrix& matrix, osg::NodeVisitor*) const {
+    matrix = _referenceFrame == RELATIVE_RF ? matrix_ * matrix : matrix_;
+    return true;
+}
+
+bool ScreenCoords::computeWorldToLocalMatrix(osg::Matrix& matrix, osg::NodeVisitor*) const {
+    const osg::Matrixd inverse = osg::Matrixd::inverse(matrix_);
+    matrix = _referenceFrame == RELATIVE_RF ? matrix * inverse : inverse;
+    return true;
+}
+
+} // namespace kz::openscenegraph

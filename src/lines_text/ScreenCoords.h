@@ -1,0 +1,66 @@
+#pragma once
+
+#include <osg/Transform>
+
+namespace osg {
+class CullStack;
+}
+
+namespace kz::openscenegraph {
+
+/// Places its children, measured in pixels, at an anchor. Every cull and every intersection test works the
+/// matrix out anew for its own view; other visitors see the one that the last of those left.
+///
+/// Its bound is therefore that of an earlier view, so it opts out of culling, and with it all its ancestors.
+/// Its children are still culled, under the fresh matrix.
+class ScreenCoords final : public osg::Transform {
+public:
+    enum class Mode : unsigned char {
+        EyeAnchored = 0,    ///< the anchor is in the parent's coordinates
+        WindowAnchored = 1, ///< the anchor is in pixels, and the projection at most flips y
+    };
+
+    ScreenCoords();
+    ScreenCoords(const ScreenCoords& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY);
+    META_Object(osg, ScreenCoords)
+
+        void setMode(Mode mode) {
+        mode_ = mode;
+    }
+    void setAnchor(const osg::Vec3d& anchor) { anchor_ = anchor; }
+    /// Pixels for each unit of the children, before the frame's pixel scale.
+    void setScale(const osg::Vec3d& scale) { scale_ = scale; }
+    /// Culls the children when the clip planes or the scissor rectangle exclude the anchor. The node's
+    /// grandparent must carry a `GroupMVPUserData`.
+    void setClipTest(bool on) { clipTest_ = on; }
+    /// Moves an eye-anchored node to the centre of the pixel that its anchor falls in.
+    void setSnapToPixel(bool on) { snapToPixel_ = on; }
+
+    /// A cull or an intersection test passes by a node whose anchor has no finite place in its view.
+    void accept(osg::NodeVisitor& visitor) override;
+    void traverse(osg::NodeVisitor& visitor) override;
+    osg::BoundingSphere computeBound() const override;
+    bool computeLocalToWorldMatrix(osg::Matrix& matrix, osg::NodeVisitor* visitor) const override;
+    bool computeWorldToLocalMatrix(osg::Matrix& matrix, osg::NodeVisitor* visitor) const override;
+
+private:
+    struct View;
+
+    ~ScreenCoords() override = default;
+
+    bool update(const View& view);
+    osg::Matrixd placeInEye(const View& view, const osg::Matrixd& inverseModelView) const;
+    osg::Matrixd placeInWindow(const View& view) const;
+    bool isAnchorClipped(osg::CullStack& cullStack, const osg::NodeVisitor& visitor) const;
+
+    // There is one of these for each marker, so nothing is kept that a traversal can work out.
+    Mode mode_ = Mode::EyeAnchored;
+    bool matrixValid_ = false;
+    bool clipTest_ = false;
+    bool snapToPixel_ = false;
+    osg::Vec3d anchor_;
+    osg::Vec3d scale_{1, 1, 1};
+    osg::Matrixd matrix_;
+};
+
+} // namespace kz::openscenegraph
