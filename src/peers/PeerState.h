@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ombix/Object.h"
+#include "scene/Vocabulary.h"
+
+#include <osg/StateAttribute>
+
+namespace graphics::mixin {
+class Pickable;
+}
+namespace kz {
+class UpdateState;
+}
+
+// Small steps that the peers of faces, lines, markers and texts have in common.
+
+namespace kz::openscenegraph {
+
+/// For state that nothing above a peer may override.
+inline constexpr unsigned protectedOn = osg::StateAttribute::ON | osg::StateAttribute::PROTECTED;
+inline constexpr unsigned protectedOff = osg::StateAttribute::OFF | osg::StateAttribute::PROTECTED;
+
+/// Null for an empty reference, a deleted object and an object that cannot be picked.
+const graphics::mixin::Pickable* getPickable(const ombix::COSInterfacePtr& object);
+
+/// The object's setting. An object that has none is reported, and counts as `PickableParts::Visible`.
+PickableParts checkPickableParts(const ombix::COSInterfacePtr& object, const UpdateState& state);
+
+/// Whether hit tests find an object with this setting, given whether it is drawn.
+bool isPickable(PickableParts parts, bool drawn, const UpdateState& state);
+
+/// Marks a node or drawable as standing for that host object, in place of any other.
+void attachNodeUserData(osg::Object& object, Cookie sceneNodeId);
+
+/// Exempts what the state set draws from every clip node and scissor rectangle above it.
+void disableClipping(osg::StateSet& stateSet);
+
+/// Sets the dashes of the style, stretched to suit a line of this width in pixels.
+void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width);
+
+/// The attribute keeps the width given, in pixels; OpenGL never gets less than 1.
+void applyClampedLineWidth(osg::StateSet& stateSet, float width);
+
+} // namespace kz::openscenegraph
