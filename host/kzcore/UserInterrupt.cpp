@@ -1,0 +1,3 @@
+#include "kzcore/UserInterrupt.h"
+
+std::atomic<bool> kz::UserInterruptTrigger::pending_;

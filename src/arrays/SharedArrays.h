@@ -1,0 +1,161 @@
+#pragma once
+
+#include "arrays/Elements.h"
+#include "arrays/HostArrayRelease.h"
+#include "gui_objects/ArrayErrors.h"
+#include "vy/Typed.h"
+
+#include <osg/Notify>
+
+/// Arrays that let OpenGL read the host's memory in place. They are made on the host's thread, never change,
+/// and may die on any. Read them with `elementsOf`.
+namespace kz::openscenegraph {
+
+/// Throws the `gui_objects::InvalidArrayException` that says so when the array is null, of another class,
+/// or, unless `rows` is 0, not a matrix of that many rows.
+void checkHostArray(const vyArray* array, vyClassID classID, std::size_t rows = 0);
+
+/// The host array as one element for each column. Throws as `checkHostArray` does.
+template <class Element>
+std::span<const Element> columnsOf(const vyArray* array) {
+    using Format = ElementFormat<Element>;
+    checkHostArray(array, Format::dataType == GL_FLOAT ? vySINGLE_CLASS : vyUINT8_CLASS,
+                   Format::components > 1 ? Format::components : 0);
+    return {static_cast<const Element*>(vyGetData(array)), vyGetM(array) == 0 ? 0 : vyGetN(array)};
+}
+
+/// An array over elements that its subclass keeps alive.
+template <class Element, class Base = osg::Array>
+class BorrowingArray : public Base {
+public:
+    unsigned getNumElements() const override { return static_cast<unsigned>(elements_.size()); }
+    unsigned getElementSize() const override { return sizeof(Element); }
+    unsigned getTotalDataSize() const override { return static_cast<unsigned>(elements_.size_bytes()); }
+    const GLvoid* getDataPointer() const override { return getDataPointer(0); }
+    const GLvoid* getDataPointer(unsigned index) const override {
+        return elements_.empty() ? nullptr : elements_.data() + index;
+    }
+
+    void accept(osg::ArrayVisitor& visitor) override { visitor.apply(*this); }
+    void accept(osg::ConstArrayVisitor& visitor) const override { visitor.apply(*this); }
+    void accept(unsigned index, osg::ValueVisitor& visitor) override {
+        Element copy = elements_[index]; // the visitor may write, and the data is not ours
+        visitor.apply(copy);
+    }
+    void accept(unsigned index, osg::ConstValueVisitor& visitor) const override {
+        visitor.apply(elements_[index]);
+    }
+    int compare(unsigned lhs, unsigned rhs) const override {
+        return elements_[lhs] < elements_[rhs] ? -1 : elements_[rhs] < elements_[lhs] ? 1 : 0;
+    }
+
+    /// The size is the owner's business.
+    void reserveArray(unsigned) override {}
+    void resizeArray(unsigned) override {}
+
+protected:
+    using Format = ElementFormat<Element>;
+
+    explicit BorrowingArray(std::span<const Element> elements = {})
+        : Base(Format::type, Format::components, Format::dataType), elements_(elements) {}
+    BorrowingArray(const BorrowingArray& other, const osg::CopyOp& copyOp)
+        : Base(other, copyOp), elements_(other.elements_) {}
+
+private:
+    std::span<const Element> elements_;
+};
+
+/// A vertex attribute: one element for each column of a host array. Clones share the data, however deep.
+template <class Element>
+class SharedTemplateArray final : public BorrowingArray<Element> {
+public:
+    SharedTemplateArray() = default;
+    /// Throws as `checkHostArray` does.
+    explicit SharedTemplateArray(const vyArray* array)
+        : BorrowingArray<Element>(columnsOf<Element>(array)), host_(holdHostArray(array)) {}
+    SharedTemplateArray(const SharedTemplateArray& other, const osg::CopyOp& copyOp)
+        : BorrowingArray<Element>(other, copyOp), host_(holdHostArray(other.host_.get())) {}
+
+    osg::Object* cloneType() const override { return new SharedTemplateArray; }
+    osg::Object* clone(const osg::CopyOp& copyOp) const override {
+        return new SharedTemplateArray(*this, copyOp);
+    }
+
+private:
+    HeldHostArray host_;
+};
+
+/// Indices: one element for each of a host array's, whatever its shape.
+template <class Index>
+class SharedTemplateIndexArray final : public BorrowingArray<Index, osg::IndexArray> {
+public:
+    SharedTemplateIndexArray() = default;
+    /// Throws as `checkHostArray` does.
+    explicit SharedTemplateIndexArray(const vyArray* array)
+        : Base(checked(array)), host_(holdHostArray(array)) {}
+    SharedTemplateIndexArray(const SharedTemplateIndexArray& other, const osg::CopyOp& copyOp)
+        : Base(other, copyOp), host_(holdHostArray(other.host_.get())) {}
+
+    osg::Object* cloneType() const override { return new SharedTemplateIndexArray; }
+    osg::Object* clone(const osg::CopyOp& copyOp) const override {
+        return new SharedTemplateIndexArray(*this, copyOp);
+    }
+
+    /// Past the end: a warning and 0.
+    unsigned index(unsigned position) const override {
+        if (position < this->getNumElements())
+            return elementsOf<Index>(this)[position];
+        OSG_WARN << "Invalid array index, accessing " << position << " of "
+                 << (host_ ? std::to_string(vyGetN(host_.get())) : "NULL array") << std::endl;
+        return 0;
+    }
+
+private:
+    using Base = BorrowingArray<Index, osg::IndexArray>;
+
+    static std::span<const Index> checked(const vyArray* array) {
+        checkHostArray(array, vy::classOf<Index>);
+        return vy::elements<Index>(array);
+    }
+
+    HeldHostArray host_;
+};
+
+/// A view of some elements of another array, which must keep its size. It has a binding of its own.
+template <class Element>
+class SharedSubArray final : public BorrowingArray<Element> {
+public:
+    SharedSubArray() = default;
+    /// Throws `gui_objects::InvalidArrayShapeException` when the parent does not hold that range.
+    SharedSubArray(const osg::Array* parent, std::size_t first, std::size_t count)
+        : BorrowingArray<Element>(range(elementsOf<Element>(parent), first, count)), parent_(parent) {}
+    SharedSubArray(const SharedSubArray& other, const osg::CopyOp& copyOp)
+        : BorrowingArray<Element>(other, copyOp), parent_(other.parent_) {}
+
+    osg::Object* cloneType() const override { return new SharedSubArray; }
+    osg::Object* clone(const osg::CopyOp& copyOp) const override { return new SharedSubArray(*this, copyOp); }
+
+private:
+    static std::span<const Element> range(std::span<const Element> all, std::size_t first,
+                                          std::size_t count) {
+        if (first > all.size() || count > all.size() - first)
+            throw gui_objects::InvalidArrayShapeException();
+        return all.subspan(first, count);
+    }
+
+    osg::ref_ptr<const osg::Array> parent_;
+};
+
+using SharedFloatArray = SharedTemplateArray<float>;
+using SharedVec2Array = SharedTemplateArray<osg::Vec2f>;
+using SharedVec3Array = SharedTemplateArray<osg::Vec3f>;
+using SharedVec4Array = SharedTemplateArray<osg::Vec4f>;
+using SharedVec4ubArray = SharedTemplateArray<osg::Vec4ub>;
+using SharedUIntArray = SharedTemplateIndexArray<GLuint>;
+
+using SharedSubFloatArray = SharedSubArray<float>;
+using SharedSubVec2Array = SharedSubArray<osg::Vec2f>;
+using SharedSubVec3Array = SharedSubArray<osg::Vec3f>;
+using SharedSubVec4ubArray = SharedSubArray<osg::Vec4ub>;
+
+} // namespace kz::openscenegraph
