@@ -54,6 +54,10 @@ void attachNodeUserData(osg::Object& object, Cookie sceneNodeId) {
 
 void disableClipping(osg::StateSet& stateSet) {
     stateSet.setMode(GL_SCISSOR_TEST, protectedOff);
+    disableClipPlanes(stateSet);
+}
+
+void disableClipPlanes(osg::StateSet& stateSet) {
     for (GLenum plane = GL_CLIP_PLANE0; plane <= GL_CLIP_PLANE5; ++plane)
         stateSet.setMode(plane, protectedOff);
 }

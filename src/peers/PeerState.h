@@ -34,6 +34,8 @@ void attachNodeUserData(osg::Object& object, Cookie sceneNodeId);
 
 /// Exempts what the state set draws from every clip node and scissor rectangle above it.
 void disableClipping(osg::StateSet& stateSet);
+/// From the clip nodes only.
+void disableClipPlanes(osg::StateSet& stateSet);
 
 /// Sets the dashes of the style, stretched to suit a line of this width in pixels.
 void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width);
