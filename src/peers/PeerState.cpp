@@ -52,6 +52,11 @@ void attachNodeUserData(osg::Object& object, Cookie sceneNodeId) {
     addUserData(object, new NodeUserData(sceneNodeId));
 }
 
+void addNodeDescription(osg::Node& node, const graphics::primitive::world::SceneNode& object) {
+    if (const char* description = object.getDescription())
+        node.addDescription(description);
+}
+
 void disableClipping(osg::StateSet& stateSet) {
     stateSet.setMode(GL_SCISSOR_TEST, protectedOff);
     disableClipPlanes(stateSet);

@@ -8,6 +8,9 @@
 namespace graphics::mixin {
 class Pickable;
 }
+namespace graphics::primitive::world {
+class SceneNode;
+}
 namespace kz {
 class UpdateState;
 }
@@ -31,6 +34,9 @@ bool isPickable(PickableParts parts, bool drawn, const UpdateState& state);
 
 /// Marks a node or drawable as standing for that host object, in place of any other.
 void attachNodeUserData(osg::Object& object, Cookie sceneNodeId);
+
+/// Gives the node the object's description, if it has one.
+void addNodeDescription(osg::Node& node, const graphics::primitive::world::SceneNode& object);
 
 /// Exempts what the state set draws from every clip node and scissor rectangle above it.
 void disableClipping(osg::StateSet& stateSet);
