@@ -59,6 +59,7 @@ public:
     void applyChunk(osg::Geometry& geometry, unsigned index) const;
 
 private:
+    void keepWhole();
     void splitArrays();
     void splitStrips();
 
