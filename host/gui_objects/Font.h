@@ -4,14 +4,23 @@
 #include "gui_objects/Cookie.h"
 #include "gui_objects/Rectangle.h"
 
+#include <cmath>
 #include <span>
+
+struct vyArray_tag;
 
 enum class FontWeightType : int { Normal = 0, Bold = 1 };
 enum class FontAngleType : int { Normal = 0, Italic = 1 };
 
 namespace gui_objects {
+
 using UTF16String = std::u16string;
-}
+
+/// The rows of a character array without the blanks that pad them, or those of each cell in turn. An empty
+/// array or an unset cell is one empty line. Throws `InvalidArrayClassException` for anything else.
+std::vector<UTF16String> createUTF16StringsFromArray(const vyArray_tag* array);
+
+} // namespace gui_objects
 
 /// The font library's interface. A font may be used from any thread, a text handler from one at a time.
 namespace gui_objects::font {
@@ -32,6 +41,13 @@ enum class ImageType : int {
     BoundsOnly = 2, ///< the text will be measured but not rendered
     RGBA = 3,
 };
+
+/// The pixel edge that an anchor's x or y, counted upwards, moves to; the anchor's pixel starts there. A
+/// half always goes up, even from a hair below, so that tiles and whole pictures agree.
+inline double snapAnchor(double pixels) {
+    constexpr double hair = 1.0 / 1024;
+    return std::floor(pixels + 0.5 + hair);
+}
 
 class ImageProxy {
 public:

@@ -1,0 +1,104 @@
+#include "cairo/Fonts.h"
+
+#include "cairo/PangoText.h"
+#include "vy/Unicode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gui_objects::font {
+namespace {
+
+FontMetrics measure(const PangoFontDescription& font) {
+    const auto lock = lockPango();
+    const PangoPtr<PangoLayout> layout = createLayout(font, true);
+    pango_layout_set_text(layout.get(), "H", -1);
+    PangoRectangle ink, logical;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout.get(), 0), &ink, &logical);
+    return {toEms(PANGO_ASCENT(logical)), toEms(PANGO_DESCENT(logical)), toEms(PANGO_ASCENT(ink))};
+}
+
+class SystemFont final : public Font {
+public:
+    SystemFont(const UTF16String& name, FontWeightType weight, FontAngleType angle, float points)
+        : points_(std::isfinite(points) && points > 0 ? points : 0) {
+        PangoFontDescription* font = description_.get();
+        pango_font_description_set_family(font, vy::toUtf8(name).c_str());
+        pango_font_description_set_absolute_size(font, shapingSize * PANGO_SCALE);
+        if (weight == FontWeightType::Bold)
+            pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+        if (angle == FontAngleType::Italic)
+            pango_font_description_set_style(font, PANGO_STYLE_ITALIC);
+        metrics_ = measure(*font);
+    }
+
+    std::unique_ptr<TextHandler> createTextHandler(Interpreter, const StringProps& props, ImageType,
+                                                   bool smoothing, float pixelsPerPoint, Color4b color,
+                                                   const std::vector<UTF16String>& lines) const override {
+        return std::make_unique<PangoText>(
+            *description_, metrics_, TextStyle{props, smoothing, points_, pixelsPerPoint, color}, lines);
+    }
+
+private:
+    PangoPtr<PangoFontDescription, pango_font_description_free> description_{pango_font_description_new()};
+    double points_;
+    FontMetrics metrics_;
+};
+
+class SystemFontFactory final : public FontFactory {
+public:
+    std::shared_ptr<Font> createFont(const UTF16String& name, FontWeightType weight, FontAngleType angle,
+                                     float points) override {
+        return std::make_shared<SystemFont>(name, weight, angle, points);
+    }
+};
+
+std::uint32_t premultiply(Color4b color) {
+    const auto scaled = [&](std::uint32_t component) { return (component * color.alpha + 127) / 255; };
+    return scaled(255) << 24 | scaled(color.red) << 16 | scaled(color.green) << 8 | scaled(color.blue);
+}
+
+/// Paints the image that it is given, from the origin of user space.
+class ImagePainter final : public ImageProxy {
+public:
+    explicit ImagePainter(cairo_t* cr) : cr_(cr) {}
+
+    void setImage(int width, int height, std::span<const Color4b> pixels) override {
+        std::vector<std::uint32_t> words(pixels.size());
+        std::ranges::transform(pixels, words.begin(), premultiply);
+        const PangoPtr<cairo_surface_t, cairo_surface_destroy> image(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(words.data()), CAIRO_FORMAT_ARGB32, width, height,
+            width * sizeof(std::uint32_t)));
+        cairo_set_source_surface(cr_, image.get(), 0, 0);
+        cairo_paint(cr_);
+        cairo_surface_finish(image.get()); // makes a PDF take its own copy of the words
+    }
+
+private:
+    cairo_t* cr_;
+};
+
+} // namespace
+
+void showText(cairo_t* cr, const TextHandler& text, double x, double y) {
+    cairo_save(cr);
+    const std::unique_ptr<cairo_t, decltype(&cairo_restore)> restore(cr, cairo_restore);
+    const auto* ours = dynamic_cast<const PangoText*>(&text);
+    if (ours && cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_IMAGE) {
+        cairo_translate(cr, x, y);
+        ours->show(cr);
+    } else {
+        const Rectangle2i area = text.getImageRectangle();
+        cairo_translate(cr, snapAnchor(x) + area.getXMin(), -snapAnchor(-y) + area.getYMin() - 1);
+        ImagePainter painter(cr);
+        text.render(painter);
+    }
+    cairo_new_path(cr);
+}
+
+} // namespace gui_objects::font
+
+gui_objects::font::FontFactory& kz::GetZEPHFontFactoryInstance() {
+    static gui_objects::font::SystemFontFactory factory;
+    return factory;
+}
