@@ -2,10 +2,26 @@
 
 #include "scene/VisitorRecords.h"
 
+#include <osg/ClipNode>
 #include <osg/Geode>
 #include <osg/State>
 
+#include <algorithm>
+
 namespace kz::openscenegraph {
+namespace {
+
+/// The tree gives the matrix exactly, but where a subtree is repeated below the clip node, only the state
+/// knows which copy is being drawn.
+osg::Matrixd worldMatrixOf(const osg::Drawable& drawable, const osg::State& state) {
+    for (const osg::Node* node = &drawable;
+         node->getNumParents() > 0 && !dynamic_cast<const osg::ClipNode*>(node); node = node->getParent(0))
+        if (node->getNumParents() > 1)
+            return state.getModelViewMatrix() * state.getInitialInverseViewMatrix();
+    return drawable.getWorldMatrices().front();
+}
+
+} // namespace
 
 void attachSoftwareClippingValues(osg::Geode& geode, const osg::NodeVisitor& visitor, bool active,
                                   SoftwareClippingValues::Mode mode) {
@@ -38,13 +54,20 @@ void markForSoftwareClipping(osg::Geode& geode, const osg::NodeVisitor& visitor)
 
 bool needsSoftwareClipping(const osg::Matrixd& modelViewProjection, const osg::BoundingBox& box) {
     constexpr double safeViews = 1000;
+    return !ClipRegion{modelViewProjection, safeViews}.contains(box);
+}
+
+bool ClipRegion::contains(const osg::BoundingBox& box) const {
     constexpr unsigned numCorners = 8;
-    for (unsigned corner = 0; corner < numCorners; ++corner) {
-        const osg::Vec4d p = osg::Vec4d(box.corner(corner), 1) * modelViewProjection;
-        if (!(std::abs(p.x()) <= safeViews * p.w() && std::abs(p.y()) <= safeViews * p.w()))
-            return true;
+    for (unsigned i = 0; i < numCorners; ++i) {
+        const osg::Vec4d corner(box.corner(i), 1);
+        const osg::Vec4d p = corner * modelViewProjection;
+        const auto keepsCorner = [&](const osg::Vec4d& plane) { return plane * (corner * toPlanes) >= 0; };
+        if (!(std::abs(p.x()) <= viewHalfSize * p.w() && std::abs(p.y()) <= viewHalfSize * p.w() &&
+              std::ranges::all_of(planes, keepsCorner)))
+            return false;
     }
-    return false;
+    return true;
 }
 
 ClipRegion makeClipRegion(const osg::State& state, const osg::Drawable& drawable,
@@ -54,7 +77,7 @@ ClipRegion makeClipRegion(const osg::State& state, const osg::Drawable& drawable
     if (planes && planes->getClipData()) {
         region.planes = planes->getClipData()->asVector();
         // Without a transform between the two, the planes stay exactly as they were given.
-        if (const osg::Matrixd world = drawable.getWorldMatrices().front(); world != planes->getMatrix())
+        if (const osg::Matrixd world = worldMatrixOf(drawable, state); world != planes->getMatrix())
             region.toPlanes = world * osg::Matrixd::inverse(planes->getMatrix());
     }
     return region;

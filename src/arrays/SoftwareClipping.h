@@ -25,6 +25,9 @@ struct ClipRegion {
     std::vector<osg::Vec4f> planes;
     osg::Matrixd toPlanes; ///< from the geometry's coordinates to those of the planes
 
+    /// All of the box.
+    bool contains(const osg::BoundingBox& box) const;
+
     friend bool operator==(const ClipRegion&, const ClipRegion&) = default;
 };
 

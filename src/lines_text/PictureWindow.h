@@ -1,6 +1,6 @@
 #pragma once
 
-#include <osg/Vec2d>
+#include <osg/Vec3d>
 
 namespace osg {
 class NodeVisitor;
@@ -16,6 +16,16 @@ struct PictureWindow {
 
     osg::Vec2d toPicture(const osg::Vec2d& p) const { return {origin.x() + p.x(), origin.y() + up * p.y()}; }
     osg::Vec2d toWindow(const osg::Vec2d& p) const { return {p.x() - origin.x(), up * (p.y() - origin.y())}; }
+
+    /// The centre of the pixel that `pixelOf` chooses for each of the window point's coordinates in the
+    /// picture.
+    template <class PixelOf>
+    osg::Vec3d toPixelCentre(const osg::Vec3d& point, PixelOf pixelOf) const {
+        // Keeps the rounding of matrices from tipping a point that lies just between two choices.
+        constexpr double bias = 1.0 / 1024;
+        const osg::Vec2d p = toPicture({point.x(), point.y()});
+        return {toWindow({pixelOf(p.x() + bias) + 0.5, pixelOf(p.y() + bias) + 0.5}), point.z()};
+    }
 
     friend bool operator==(const PictureWindow&, const PictureWindow&) = default;
 

@@ -1,5 +1,6 @@
 #include "lines_text/ScreenCoords.h"
 
+#include "arrays/ScreenSpace.h"
 #include "lines_text/PictureWindow.h"
 #include "scene/NodeRecords.h"
 #include "scene/VisitorRecords.h"
@@ -41,12 +42,9 @@ osg::Vec3d project(const osg::Vec3d& point, const osg::Matrixd& matrix) {
 
 osg::Vec3d snapToPixelCentre(const osg::Vec3d& eye, const osg::Matrixd& eyeToWindow,
                              const PictureWindow& window) {
-    const osg::Vec3d exact = project(eye, eyeToWindow);
-    const osg::Vec2d inPicture = window.toPicture({exact.x(), exact.y()});
-    // An anchor on a pixel's edge must not be tipped either way by the rounding of the matrices.
-    const auto centre = [](double v) { return std::floor(v + 1e-6) + 0.5; };
-    const osg::Vec2d snapped = window.toWindow({centre(inPicture.x()), centre(inPicture.y())});
-    return project({snapped.x(), snapped.y(), exact.z()}, osg::Matrixd::inverse(eyeToWindow));
+    const auto pixelOf = [](double v) { return std::floor(v); };
+    return project(window.toPixelCentre(project(eye, eyeToWindow), pixelOf),
+                   osg::Matrixd::inverse(eyeToWindow));
 }
 
 /// The change of normalised x and y for each unit of eye x and y, at a point.
@@ -63,18 +61,6 @@ bool isFinite(const osg::Matrixd& matrix) {
     return std::ranges::all_of(std::span(matrix.ptr(), 16), [](double v) { return std::isfinite(v); });
 }
 
-bool passesClipPlanes(const osg::Vec3d& point, const osg::Vec4Array* planes) {
-    return !planes || std::ranges::all_of(*planes, [&](const osg::Vec4d& plane) {
-        return plane * osg::Vec4d(point, 1) >= 0;
-    });
-}
-
-bool isInsideRectangle(double x, double y, double x0, double y0, double width, double height,
-                       double tolerance) {
-    return x0 - tolerance <= x && x <= x0 + width + tolerance && y0 - tolerance <= y &&
-           y <= y0 + height + tolerance;
-}
-
 } // namespace
 
 ScreenCoords::ScreenCoords() {
@@ -89,6 +75,13 @@ ScreenCoords::ScreenCoords(const ScreenCoords& other, const osg::CopyOp& copyOp)
       anchor_(other.anchor_),
       scale_(other.scale_),
       matrix_(other.matrix_) {}
+
+osg::ref_ptr<ScreenCoords> ScreenCoords::inPoints(const osg::Vec3d& anchor, double pixelsPerPoint) {
+    osg::ref_ptr node = new ScreenCoords;
+    node->setAnchor(anchor);
+    node->setScale({pixelsPerPoint, pixelsPerPoint, 1});
+    return node;
+}
 
 void ScreenCoords::accept(osg::NodeVisitor& visitor) {
     if (!visitor.validNodeMask(*this))

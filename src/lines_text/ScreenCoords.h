@@ -24,9 +24,10 @@ public:
     ScreenCoords(const ScreenCoords& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY);
     META_Object(osg, ScreenCoords)
 
-        void setMode(Mode mode) {
-        mode_ = mode;
-    }
+        /// An eye-anchored node whose children are measured in points.
+        static osg::ref_ptr<ScreenCoords> inPoints(const osg::Vec3d& anchor, double pixelsPerPoint);
+
+    void setMode(Mode mode) { mode_ = mode; }
     void setAnchor(const osg::Vec3d& anchor) { anchor_ = anchor; }
     /// Pixels for each unit of the children, before the frame's pixel scale.
     void setScale(const osg::Vec3d& scale) { scale_ = scale; }

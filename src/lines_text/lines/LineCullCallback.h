@@ -1,0 +1,31 @@
+#pragma once
+
+#include "arrays/GeometryCullCallback.h"
+
+#include <osg/StateSet>
+
+namespace kz::openscenegraph {
+
+/// Fits a line to the frame being culled: its width to the pixel scale, and its vertices to pixel centres
+/// where there is multisampling. Afterwards it tells the drawables what they need to know when drawn.
+class OsgLineCullCallback final : public OsgGeometryCullCallback {
+public:
+    struct Options {
+        bool alignVertexCenters;
+        bool clipping;
+        bool wideLines; ///< each drawable has a `WideLineGeometryDrawImpl`
+    };
+
+    /// The state set is the one that the line's drawables share, and carries a `LineWidthUserData`.
+    OsgLineCullCallback(osg::StateSet& stateSet, const Options& options)
+        : stateSet_(&stateSet), options_(options) {}
+
+private:
+    void preTraverse(osg::Node& node, osgUtil::CullVisitor& visitor) override;
+    void postTraverse(osg::Node& node, osgUtil::CullVisitor& visitor) override;
+
+    osg::ref_ptr<osg::StateSet> stateSet_;
+    Options options_;
+};
+
+} // namespace kz::openscenegraph

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "graphics/Enumerations.h"
+
+#include <osg/Geometry>
+
+namespace kz::openscenegraph {
+
+using MarkerShapeCode = graphics::datatype::PrimMarkerStyle;
+
+/// A symbol about the origin, measured in points.
+struct MarkerShape {
+    MarkerShapeCode code;
+    float size;
+    double pixelsPerPoint; ///< decides how finely a circle is divided, and where pixel centres lie
+    bool clipping;
+};
+
+/// Whether the shape encloses an area.
+bool hasFace(MarkerShapeCode code);
+/// Whether its outline has corners.
+bool isPolygonal(MarkerShapeCode code);
+
+/// The outline, with a state set of its own; empty for a dot and for an unknown code. `align` makes the arms
+/// of crosses end at pixel centres. The width is in pixels.
+osg::ref_ptr<osg::Geometry> buildMarkerEdgeGeometry(const MarkerShape& shape, float edgeWidth, bool align);
+
+/// The filled shape, with a state set of its own; empty for a shape without a face. For picking only, a
+/// circle is replaced by its square.
+osg::ref_ptr<osg::Geometry> buildMarkerFaceGeometry(const MarkerShape& shape, bool pickFacesOnly);
+
+/// The even number of chords that stay within about a quarter of a pixel of a circle of this radius in
+/// pixels.
+int circleSegmentCount(double radius);
+
+} // namespace kz::openscenegraph
