@@ -38,7 +38,8 @@ public:
     /// Draws a frame and reads it back. The picture is empty when that failed.
     gui_objects::Image capture(const CaptureOptions& options = {});
 
-    /// These wait as `finish` does. Figures follow a new size at their next `update`.
+    /// These wait until they are done, and run the events that came back. Figures follow a new size at their
+    /// next `update`.
     void drawFrame();
     void resize(int width, int height);
     void restart(Restart kind);

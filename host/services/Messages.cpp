@@ -33,6 +33,7 @@ constexpr Entry catalogue[] = {
     {"KORVAX:kzcore:Canvas:RenderingException", "The scene could not be rendered completely. The error reported with this one says why."},
     {"KORVAX:kzcore:Canvas:SceneClientException", "The canvas could not give its image: {0}"},
     {"KORVAX:kzcore:Canvas:StatisticsListener", "Add a listener only once, and remove only one that was added."},
+    {"KORVAX:kzcore:Canvas:SurfaceTooLarge", "OpenGL has no surface of {0} x {1} pixels. Draw the picture in tiles."},
     {"KORVAX:kzcore:Canvas:TooManyTokens", "The canvas cannot take another request. Close it and open a new one."},
     {"KORVAX:kzcore:Canvas:ViewportNotValid", "The canvas has not been drawn yet. Give it a size and let it draw, then try again."},
     {"KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid", "The object was deleted while it waited for the canvas. Keep it until the request returns."},

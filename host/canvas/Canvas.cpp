@@ -1,0 +1,45 @@
+#include "canvas/Canvas.h"
+
+#include "canvas/Work.h"
+#include "graphics/SceneWalk.h"
+#include "kzcore/Renderer.h"
+
+namespace kz {
+
+Canvas::Canvas() = default;
+
+Canvas::~Canvas() = default;
+
+void Canvas::open(std::unique_ptr<gui_objects::scene_server::SceneServerProxy> proxy, EventSink* sink) {
+    proxy_ = std::move(proxy);
+    client_ = createSceneClient(getServer(), sink ? *sink : deafSink_);
+    walk_ = std::make_unique<SceneWalk>(*client_);
+    open_ = true;
+}
+
+void Canvas::release() {
+    walk_.reset();
+    client_.reset();
+    proxy_.reset();
+    // The host arrays that the scene held come back as events.
+    svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, false);
+}
+
+void Canvas::update(graphics::Figure& figure) {
+    walk_->update(figure);
+}
+
+void Canvas::finish() {
+    // Twice, because a command may ask for a frame, which then queues behind the first marker.
+    postWorkAndWait(getServer(), [] {});
+    postWorkAndWait(getServer(), [] {});
+    svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, true);
+}
+
+Canvas::Hit Canvas::hitTest(const gui_objects::Rectangle2i& area) {
+    Hit hit;
+    hit.node = client_->performHittest(area, *this, &hit.point);
+    return hit;
+}
+
+} // namespace kz

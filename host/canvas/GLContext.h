@@ -1,0 +1,42 @@
+#pragma once
+
+#include "gui_objects/Image.h"
+#include "kzcore/Exceptions.h"
+
+namespace kz {
+
+/// Its argument says what failed.
+using OpenGLUnavailableException = KeyedException<"KORVAX:kzcore:Canvas", "OpenGLUnavailable">;
+
+/// The number by which a renderer tells a context's objects from those of others: the least that is free.
+class ContextId {
+public:
+    ContextId();
+    ~ContextId();
+    ContextId(const ContextId&) = delete;
+    ContextId& operator=(const ContextId&) = delete;
+
+    unsigned get() const { return id_; }
+
+private:
+    unsigned id_ = 0;
+};
+
+/// An OpenGL context with something to draw on. It is current on the thread that made it for all its life.
+class GLContext {
+public:
+    virtual ~GLContext() = default;
+
+    /// Makes room for a frame of this size.
+    virtual void setSize(int width, int height) = 0;
+    /// Ends a frame.
+    virtual void present() = 0;
+
+    /// The lower left corner of what was drawn, with multisampling resolved and alpha left out.
+    gui_objects::Image readPixels(int width, int height);
+};
+
+/// Needs neither a display nor a graphics card.
+std::unique_ptr<GLContext> createOffscreenContext(int samples);
+
+} // namespace kz

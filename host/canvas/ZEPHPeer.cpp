@@ -1,0 +1,156 @@
+#include "canvas/ZEPHPeer.h"
+
+#include "canvas/Work.h"
+#include "services/OpenGLState.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace kz {
+namespace {
+
+using gui_objects::Image;
+using gui_objects::Rectangle2i;
+using gui_objects::scene_server::SceneServerProxy;
+
+/// One update of the canvas, as the server's statistics see it.
+class FrameBracket {
+public:
+    explicit FrameBracket(SceneServerProxy& proxy) : proxy_(proxy) { proxy.beginFrame(); }
+    ~FrameBracket() { proxy_.clearTileRectangles(); }
+    /// Not left to the destructor: a frame that failed has no statistics.
+    void end() { proxy_.endFrame(); }
+
+private:
+    SceneServerProxy& proxy_;
+};
+
+bool isSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return std::ranges::any_of(std::array{"llvmpipe", "softpipe", "Software"},
+                               [&](const char* mark) { return renderer.find(mark) != renderer.npos; });
+}
+
+void turnUpright(Image& image) {
+    for (int low = 0, high = image.getHeight() - 1; low < high; ++low, --high)
+        std::swap_ranges(&image.at(0, low), &image.at(0, low) + image.getWidth(), &image.at(0, high));
+}
+
+} // namespace
+
+void ZEPHPeer::attachProxy(SceneServerProxy& proxy) {
+    proxy_ = &proxy;
+    thread_.emplace(proxy, [this] { context_.reset(); });
+}
+
+void ZEPHPeer::fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) {
+    // Off screen, the canvas is all the screen that there is.
+    info = {options_.width, options_.height, UpdateState::Settings().screenResolution};
+}
+
+void ZEPHPeer::expose() {
+    if (std::exchange(exposePending_, true))
+        return;
+    postWork(*proxy_->getServer(), [this] {
+        exposePending_ = false;
+        drawFrame();
+    });
+}
+
+void ZEPHPeer::postCommand(int clientId, std::unique_ptr<Command> command) {
+    thread_->post(clientId, std::move(command));
+}
+
+void ZEPHPeer::computeTextBounds() {
+    postWorkAndWait(*proxy_->getServer(), [this] { proxy_->computeTextLogicalBounds(); });
+}
+
+void ZEPHPeer::stop() {
+    if (thread_)
+        thread_->stop();
+}
+
+void ZEPHPeer::replaceContext() {
+    context_.reset();
+    context_ = createOffscreenContext(options_.samples);
+    services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(isSoftwareRenderer());
+
+    const std::unique_ptr<ContextId> former = std::exchange(contextId_, std::make_unique<ContextId>());
+    proxy_->restart(contextId_->get(), true);
+}
+
+void ZEPHPeer::restartInSameContext() {
+    context();
+    proxy_->restart(contextId_->get(), false);
+}
+
+GLContext& ZEPHPeer::context() {
+    if (!context_)
+        replaceContext();
+    return *context_;
+}
+
+void ZEPHPeer::resize(int width, int height) {
+    if (width < 0 || height < 0)
+        return;
+    options_.width = width;
+    options_.height = height;
+    proxy_->resize(0, 0, width, height);
+}
+
+void ZEPHPeer::drawFrame() {
+    if (options_.width == 0 || options_.height == 0)
+        return;
+    context().setSize(options_.width, options_.height);
+    FrameBracket frame(*proxy_);
+    proxy_->draw(contextId_->get(), false, 1, 1);
+    context().present();
+    frame.end();
+}
+
+Image ZEPHPeer::capture(const CaptureOptions& options) {
+    const Rectangle2i area = gui_objects::Rectangle2d(0, 0, std::floor(options_.width * options.scale),
+                                                      std::floor(options_.height * options.scale)).asRectangle2i();
+    if (area.isEmpty())
+        return {};
+
+    FrameBracket frame(*proxy_);
+    Image image = options.tile > 0 ? drawInTiles(area.getWidth(), area.getHeight(), options)
+                                   : drawAndRead(area.getWidth(), area.getHeight(), options);
+    frame.end();
+    return image;
+}
+
+Image ZEPHPeer::drawAndRead(int width, int height, const CaptureOptions& options) {
+    context().setSize(width, height);
+    proxy_->draw(contextId_->get(), options.flip, options.scale, options.scale);
+    Image image = context().readPixels(width, height);
+    if (options.flip)
+        turnUpright(image);
+    return image;
+}
+
+Image ZEPHPeer::drawInTiles(int width, int height, const CaptureOptions& options) {
+    // OpenGL clips points and lines before it widens them, so each tile is drawn with a border to cut off.
+    const int border = static_cast<int>(std::ceil(16 * options.scale));
+    const int tile = std::min(options.tile, std::max(width, height));
+
+    Image picture(width, height);
+    for (int bottom = 0; bottom < height; bottom += tile) {
+        for (int left = 0; left < width; left += tile) {
+            const Rectangle2i kept(left, bottom, std::min(left + tile, width), std::min(bottom + tile, height));
+            const Rectangle2i drawn(std::max(left - border, 0), std::max(bottom - border, 0),
+                                    std::min(kept.getXMax() + border, width), std::min(kept.getYMax() + border, height));
+            proxy_->setTileRectangles(drawn.asRectangle2d(), Rectangle2i(0, 0, width, height).asRectangle2d());
+            const Image part = drawAndRead(drawn.getWidth(), drawn.getHeight(), options);
+            for (int y = bottom; y < kept.getYMax(); ++y)
+                std::copy_n(&part.at(left - drawn.getXMin(), y - drawn.getYMin()), kept.getWidth(), &picture.at(left, y));
+        }
+    }
+    return picture;
+}
+
+} // namespace kz

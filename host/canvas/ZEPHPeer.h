@@ -1,0 +1,48 @@
+#pragma once
+
+#include "canvas/GLContext.h"
+#include "canvas/RenderingThread.h"
+#include "canvas/ZEPHCanvas.h"
+
+#include <optional>
+
+namespace kz {
+
+/// The rendering side of a `ZEPHCanvas`: its thread, its context, and the frames drawn there.
+class ZEPHPeer final : public ZEPHSceneServerPeerInterface {
+public:
+    explicit ZEPHPeer(const CanvasOptions& options) : options_(options) {}
+
+    void attachProxy(gui_objects::scene_server::SceneServerProxy& proxy) override;
+    void fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) override;
+    void setRenderMode(gui_objects::scene_server::RenderMode) override {}
+    void expose() override;
+    void setEnterExitEnabled(bool) override {}
+    void postCommand(int clientId, std::unique_ptr<Command> command) override;
+    void computeTextBounds() override;
+
+    /// Host's thread.
+    void stop();
+
+    /// The rest belongs to the rendering thread.
+    void replaceContext();
+    void restartInSameContext();
+    void resize(int width, int height);
+    void drawFrame();
+    gui_objects::Image capture(const CaptureOptions& options);
+
+private:
+    GLContext& context();
+    gui_objects::Image drawAndRead(int width, int height, const CaptureOptions& options);
+    gui_objects::Image drawInTiles(int width, int height, const CaptureOptions& options);
+
+    CanvasOptions options_;
+    gui_objects::scene_server::SceneServerProxy* proxy_ = nullptr;
+    /// Outlives the context and the server, so that no other canvas takes it while objects still bear it.
+    std::unique_ptr<ContextId> contextId_;
+    std::unique_ptr<GLContext> context_;
+    bool exposePending_ = false;
+    std::optional<RenderingThread> thread_;
+};
+
+} // namespace kz

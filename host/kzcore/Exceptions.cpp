@@ -1,0 +1,43 @@
+#include "kzcore/Exceptions.h"
+
+#include "services/Reports.h"
+
+namespace kz {
+
+using fl::except::Key;
+
+void MsgException::invoke() const {
+    services::reportError(*this);
+}
+
+PropertyException::PropertyException(std::string propertyName, const fl::except::IException& cause)
+    : Cloneable(Key<"KORVAX:kzcore:exceptions", "InvalidProperty">(propertyName, cause.what())),
+      propertyName_(std::move(propertyName)), cause_(cause.clone()) {}
+
+PropertyException::PropertyException(std::string text)
+    : Cloneable(Key<"KORVAX:kzcore:exceptions", "InvalidValue">(text)), propertyName_(std::move(text)) {}
+
+SceneNodeException::SceneNodeException(ombix::COSInterfacePtr object, const MsgException& cause)
+    : Cloneable(cause.getMsgID()), object_(std::move(object)), cause_(cause.clone()) {
+    if (!object_ || object_->isDeleted())
+        throw NotASceneNodeException();
+}
+
+RenderingException describeCurrentException() {
+    constexpr const char* internalError = "KORVAX:InternalError";
+    try {
+        throw;
+    } catch (const RenderingException& exception) {
+        return exception;
+    } catch (const fl::except::IUserException& exception) {
+        return {exception.GetID(), exception.what()};
+    } catch (const std::bad_alloc&) {
+        return {"KORVAX:NoMem", "Out Of Memory"};
+    } catch (const std::exception& exception) {
+        return {internalError, exception.what()};
+    } catch (...) {
+        return {internalError, "Unknown exception"};
+    }
+}
+
+} // namespace kz
