@@ -12,7 +12,8 @@ using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy
 
 void check(cairo_status_t status, const char* verb, const std::string& path) {
     if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error(std::string("Cannot ") + verb + ' ' + path + ": " + cairo_status_to_string(status));
+        throw std::runtime_error(std::string("Cannot ") + verb + ' ' + path + ": " +
+                                 cairo_status_to_string(status));
 }
 
 /// Row y from the bottom, as 0xAARRGGBB words.

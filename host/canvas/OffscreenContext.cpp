@@ -12,7 +12,8 @@ namespace {
 /// Shared by all contexts, and therefore never terminated.
 EGLDisplay getDisplay() {
     static const EGLDisplay display = [] {
-        EGLDisplay surfaceless = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay surfaceless =
+            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (surfaceless && eglInitialize(surfaceless, nullptr, nullptr))
             return surfaceless;
         EGLDisplay ordinary = eglGetDisplay(EGL_DEFAULT_DISPLAY);
@@ -59,10 +60,12 @@ public:
         if (surface_ && width == width_ && height == height_)
             return;
         const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        const bool fits = width <= getLimit(EGL_MAX_PBUFFER_WIDTH) && height <= getLimit(EGL_MAX_PBUFFER_HEIGHT);
+        const bool fits =
+            width <= getLimit(EGL_MAX_PBUFFER_WIDTH) && height <= getLimit(EGL_MAX_PBUFFER_HEIGHT);
         EGLSurface surface = fits ? eglCreatePbufferSurface(display_, config_, size) : EGL_NO_SURFACE;
         if (!surface || !eglMakeCurrent(display_, surface, surface, context_))
-            throw KeyedException<"KORVAX:kzcore:Canvas", "SurfaceTooLarge">(std::to_string(width), std::to_string(height));
+            throw KeyedException<"KORVAX:kzcore:Canvas", "SurfaceTooLarge">(std::to_string(width),
+                                                                            std::to_string(height));
         if (EGLSurface former = std::exchange(surface_, surface))
             eglDestroySurface(display_, former);
         width_ = width;

@@ -2,7 +2,8 @@
 
 namespace kz {
 
-RenderingThread::RenderingThread(gui_objects::scene_server::SceneServerProxy& proxy, std::function<void()> leave)
+RenderingThread::RenderingThread(gui_objects::scene_server::SceneServerProxy& proxy,
+                                 std::function<void()> leave)
     : proxy_(proxy), thread_([this, leave = std::move(leave)] {
           // Each job dies before the next is awaited, since its receipt is settled only then.
           while (true) {

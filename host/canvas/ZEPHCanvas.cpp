@@ -48,10 +48,13 @@ void ZEPHCanvas::resize(int width, int height) {
 }
 
 void ZEPHCanvas::restart(Restart kind) {
-    runOnRenderingThread([&](auto&) { kind == Restart::NewContext ? peer_->replaceContext() : peer_->restartInSameContext(); });
+    runOnRenderingThread([&](auto&) {
+        kind == Restart::NewContext ? peer_->replaceContext() : peer_->restartInSameContext();
+    });
 }
 
-void ZEPHCanvas::runOnRenderingThread(std::function<void(gui_objects::scene_server::SceneServerProxy&)> work) {
+void ZEPHCanvas::runOnRenderingThread(
+    std::function<void(gui_objects::scene_server::SceneServerProxy&)> work) {
     postWorkAndWait(getServer(), [&] { work(getProxy()); });
     svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, true);
 }

@@ -113,7 +113,8 @@ void ZEPHPeer::drawFrame() {
 
 Image ZEPHPeer::capture(const CaptureOptions& options) {
     const Rectangle2i area = gui_objects::Rectangle2d(0, 0, std::floor(options_.width * options.scale),
-                                                      std::floor(options_.height * options.scale)).asRectangle2i();
+                                                      std::floor(options_.height * options.scale))
+                                 .asRectangle2i();
     if (area.isEmpty())
         return {};
 
@@ -141,13 +142,17 @@ Image ZEPHPeer::drawInTiles(int width, int height, const CaptureOptions& options
     Image picture(width, height);
     for (int bottom = 0; bottom < height; bottom += tile) {
         for (int left = 0; left < width; left += tile) {
-            const Rectangle2i kept(left, bottom, std::min(left + tile, width), std::min(bottom + tile, height));
+            const Rectangle2i kept(left, bottom, std::min(left + tile, width),
+                                   std::min(bottom + tile, height));
             const Rectangle2i drawn(std::max(left - border, 0), std::max(bottom - border, 0),
-                                    std::min(kept.getXMax() + border, width), std::min(kept.getYMax() + border, height));
-            proxy_->setTileRectangles(drawn.asRectangle2d(), Rectangle2i(0, 0, width, height).asRectangle2d());
+                                    std::min(kept.getXMax() + border, width),
+                                    std::min(kept.getYMax() + border, height));
+            proxy_->setTileRectangles(drawn.asRectangle2d(),
+                                      Rectangle2i(0, 0, width, height).asRectangle2d());
             const Image part = drawAndRead(drawn.getWidth(), drawn.getHeight(), options);
             for (int y = bottom; y < kept.getYMax(); ++y)
-                std::copy_n(&part.at(left - drawn.getXMin(), y - drawn.getYMin()), kept.getWidth(), &picture.at(left, y));
+                std::copy_n(&part.at(left - drawn.getXMin(), y - drawn.getYMin()), kept.getWidth(),
+                            &picture.at(left, y));
         }
     }
     return picture;

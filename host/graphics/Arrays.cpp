@@ -8,7 +8,8 @@ namespace {
 
 /// An array whose columns are the items, each taken apart by `components`.
 template <class Element, class Item, class Components>
-ArrayBase fromColumns(const std::vector<std::size_t>& dimensions, const std::vector<Item>& items, Components components) {
+ArrayBase fromColumns(const std::vector<std::size_t>& dimensions, const std::vector<Item>& items,
+                      Components components) {
     vy::ArrayPtr array = vy::zeros<Element>(dimensions);
     if (vyGetN(array.get()) != items.size())
         throw std::invalid_argument("The values do not fill the array");
@@ -26,7 +27,9 @@ std::array<std::uint8_t, 4> bytesOf(gui_objects::Color4b color) {
 } // namespace
 
 ArrayBase makeVectors(const std::vector<gui_objects::Vector3d>& vectors) {
-    return fromColumns<float>({3, vectors.size()}, vectors, [](auto& v) { return std::array{v.x, v.y, v.z}; });
+    return fromColumns<float>({3, vectors.size()}, vectors, [](auto& v) {
+        return std::array{v.x, v.y, v.z};
+    });
 }
 
 ArrayBase makeColors(const std::vector<gui_objects::Color4b>& colors) {

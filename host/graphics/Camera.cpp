@@ -46,7 +46,8 @@ void Camera::gatherLights(const SceneNode& parent, bool visible) {
     for (const auto& child : parent.getChildren()) {
         const bool shown = visible && child->getVisible();
         if (auto* light = dynamic_cast<LightSource*>(child.get())) {
-            const bool shines = shown && light->getKind() != datatype::LightKind::None && getNumLights() < getMaxLights();
+            const bool shines =
+                shown && light->getKind() != datatype::LightKind::None && getNumLights() < getMaxLights();
             light->setIndex(shines ? static_cast<int>(getNumLights()) : -1);
             if (shines)
                 lighting_.lights.push_back({light->getCOSReference(), light->getColor()});

@@ -11,7 +11,8 @@ ColorType colorTypeOf(const std::vector<gui_objects::Color4b>& colors) {
     return opaque ? ColorType::TrueColor : ColorType::TrueColorAlpha;
 }
 
-GeometryPrimitive::GeometryPrimitive() : IndexedPrimitive({.lighting = true}), colorData_(makeColors({{0, 0, 0}})) {}
+GeometryPrimitive::GeometryPrimitive()
+    : IndexedPrimitive({.lighting = true}), colorData_(makeColors({{0, 0, 0}})) {}
 
 void GeometryPrimitive::setColors(ColorBinding binding, const std::vector<gui_objects::Color4b>& colors) {
     setColorBinding(binding);
@@ -19,7 +20,8 @@ void GeometryPrimitive::setColors(ColorBinding binding, const std::vector<gui_ob
     setColorData(makeColors(colors));
 }
 
-void GeometryPrimitive::setColormapped(const std::vector<float>& places, std::shared_ptr<const Texture> colormap) {
+void GeometryPrimitive::setColormapped(const std::vector<float>& places,
+                                       std::shared_ptr<const Texture> colormap) {
     setColorBinding(ColorBinding::Interpolated);
     setColorType(ColorType::Colormapped);
     setColorData(makeScalars(places));

@@ -37,7 +37,8 @@ void SceneNode::addDependencyConsumed(const vyArray* name) {
     dependencies_.viewport |= text == "viewport";
 }
 
-gui_objects::Cookie SceneNode::createPeer(const char* className, kz::SceneClient& client, kz::UpdateState& state) {
+gui_objects::Cookie SceneNode::createPeer(const char* className, kz::SceneClient& client,
+                                          kz::UpdateState& state) {
     return client.createPeer(className, this, state);
 }
 

@@ -55,7 +55,9 @@ void SceneWalk::updateChildren(Entry& parent, const SceneNode& node, const Updat
 
 /// Leaves one entry for each child, in the children's order, and the server's peers in that order too.
 void SceneWalk::matchChildren(Entry& parent, const SceneNode& node) {
-    const auto referenceOf = [](const auto& child) -> auto& { return child->getCOSReference(); };
+    const auto referenceOf = [](const auto& child) -> auto& {
+        return child->getCOSReference();
+    };
     if (std::ranges::equal(parent.children, node.getChildren(), {}, &Entry::object, referenceOf))
         return;
 
@@ -109,7 +111,8 @@ void SceneWalk::rebuild(Entry& parent, Entry& entry, SceneNode& node, unsigned i
 }
 
 /// Nothing when that failed; the null cookie when the object wants no peer.
-std::optional<gui_objects::Cookie> SceneWalk::tryToCreatePeer(const Entry& parent, Entry& entry, SceneNode& node, UpdateState& state) {
+std::optional<gui_objects::Cookie> SceneWalk::tryToCreatePeer(const Entry& parent, Entry& entry,
+                                                              SceneNode& node, UpdateState& state) {
     using InterruptException = KeyedException<"KORVAX:kzcore:exceptions", "Interrupted">;
     try {
         if (isRoot(parent) && !dynamic_cast<Camera*>(&node))
@@ -129,7 +132,8 @@ std::optional<gui_objects::Cookie> SceneWalk::tryToCreatePeer(const Entry& paren
 }
 
 /// Puts a new peer where the entry's peer is, or at the index when it has none.
-void SceneWalk::place(const Entry& parent, const Entry& entry, Cookie peer, unsigned index, bool depthSorted) {
+void SceneWalk::place(const Entry& parent, const Entry& entry, Cookie peer, unsigned index,
+                      bool depthSorted) {
     if (entry.peer.isNull()) {
         if (isRoot(parent))
             client_.insertCamera(peer, index, depthSorted);
@@ -177,7 +181,8 @@ void SceneWalk::setFont(Entry& entry, Cookie peer, const graphics::datatype::Fon
 
     auto shared = fonts_.find(key);
     if (shared == fonts_.end()) {
-        const Cookie cookie = client_.createAndRegisterFont(vy::toUtf16(key.name), key.weight, key.angle, key.points);
+        const Cookie cookie =
+            client_.createAndRegisterFont(vy::toUtf16(key.name), key.weight, key.angle, key.points);
         shared = fonts_.emplace(std::move(key), SharedFont{cookie}).first;
     }
     ++shared->second.numUsers;

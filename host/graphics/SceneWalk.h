@@ -50,7 +50,8 @@ private:
     void updateChildren(Entry& parent, const SceneNode& node, const UpdateState& state);
     void matchChildren(Entry& parent, const SceneNode& node);
     void rebuild(Entry& parent, Entry& entry, SceneNode& node, unsigned index, UpdateState& state);
-    std::optional<Cookie> tryToCreatePeer(const Entry& parent, Entry& entry, SceneNode& node, UpdateState& state);
+    std::optional<Cookie> tryToCreatePeer(const Entry& parent, Entry& entry, SceneNode& node,
+                                          UpdateState& state);
     void place(const Entry& parent, const Entry& entry, Cookie peer, unsigned index, bool depthSorted);
     void removePeer(const Entry& parent, Entry& entry);
     void forget(Entry& entry);

@@ -43,7 +43,8 @@ void loadRenderer() {
     tqLibraryHandle module = nullptr;
     if (!tqLoadLibrary(path.c_str(), &module))
         throw LoadFailedException(tqGetLoadError());
-    if (findEntryPoint<const XrFcnTable*()>(module, "QueryXrFcnTable_vantor")()->version != XrFcnTable::currentVersion)
+    if (findEntryPoint<const XrFcnTable*()>(module, "QueryXrFcnTable_vantor")()->version !=
+        XrFcnTable::currentVersion)
         throw LoadFailedException(path + " was built for another host");
 
     findEntryPoint<void(const char*)>(module, "XrInitialize_vantor")(path.c_str());

@@ -15,7 +15,8 @@ void attachFlags(osg::Camera& camera, bool depthSorted) {
 void admitToPasses(osg::Camera& camera, bool admitted) {
     const auto flags = findUserData<CameraFlags>(camera);
     const unsigned others = camera.getNodeMask() & ~RenderPass::AllLayers;
-    camera.setNodeMask(admitted && (!flags || flags->isInRenderPasses()) ? others | RenderPass::AllLayers : others);
+    camera.setNodeMask(admitted && (!flags || flags->isInRenderPasses()) ? others | RenderPass::AllLayers
+                                                                         : others);
 }
 
 } // namespace

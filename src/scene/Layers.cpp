@@ -34,7 +34,8 @@ void makeNodeMask(osg::Node& node, bool pickable, bool visible, Layer layer) {
 
 void setLayerRenderBin(osg::StateSet& stateSet, Layer layer, bool transparent, bool depthSorted) {
     if (layer == Layer::Front || layer == Layer::Back) {
-        stateSet.setRenderBinDetails(layer == Layer::Front ? RenderBin::Front : RenderBin::Back, inSceneOrder);
+        stateSet.setRenderBinDetails(layer == Layer::Front ? RenderBin::Front : RenderBin::Back,
+                                     inSceneOrder);
         testDepthWithoutWriting(stateSet, osg::Depth::ALWAYS);
     } else if (layer == Layer::Middle && transparent && depthSorted) {
         stateSet.setRenderBinDetails(RenderBin::DepthSorted, "DepthSortedBin");

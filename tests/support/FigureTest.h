@@ -30,7 +30,7 @@ private:
     std::unique_ptr<kz::ZEPHCanvas> canvas_;
 };
 
-/// Appends a level rectangle of one colour.
+/// Appends a level rectangle of one colour, with its front towards +z.
 graphics::scene::Quadrilateral& addRectangle(graphics::scene::ParentNode& parent,
                                              const gui_objects::Rectangle2d& area, gui_objects::Color4b color,
                                              double z = 0);

@@ -1,0 +1,64 @@
+#include "Options.h"
+#include "cairo/Png.h"
+#include "services/Reports.h"
+
+#include <iomanip>
+#include <iostream>
+
+namespace gallery {
+namespace {
+
+void list() {
+    for (const Scene& scene : allScenes())
+        std::cout << std::left << std::setw(10) << scene.name << scene.summary << '\n';
+}
+
+/// All that a host does: build a figure, open a canvas, bring it up to date, take the picture.
+void draw(const Scene& scene, const Options& options) {
+    Figure figure;
+    scene.build(figure);
+
+    kz::ZEPHCanvas canvas(options.canvas);
+    canvas.update(figure);
+    const gui_objects::Image picture = canvas.capture(options.capture);
+    if (picture.getWidth() == 0)
+        throw std::runtime_error("The scene could not be drawn");
+
+    const std::string path = options.folder / (std::string(scene.name) + ".png");
+    gui_objects::writePng(picture, path);
+    std::cout << path << "  " << picture.getWidth() << " x " << picture.getHeight() << std::endl;
+}
+
+/// False when an error was reported.
+bool drawAll(const Options& options) {
+    if (std::error_code error; !std::filesystem::create_directories(options.folder, error) && error)
+        throw std::runtime_error("Cannot make the folder " + options.folder.string() + ": " +
+                                 error.message());
+
+    bool succeeded = true;
+    for (const Scene* scene : options.scenes) {
+        const services::ReportHandler handler([&](const services::Report& report) {
+            std::cerr << scene->name << ": " << report << '\n';
+            succeeded &= report.severity != services::Severity::Error;
+        });
+        draw(*scene, options);
+    }
+    return succeeded;
+}
+
+} // namespace
+} // namespace gallery
+
+int main(int argc, char** argv) try {
+    using Action = gallery::Options::Action;
+    const gallery::Options options = gallery::parseOptions({argv + 1, argv + argc});
+    switch (options.action) {
+    case Action::Help: std::cout << gallery::usage; break;
+    case Action::List: gallery::list(); break;
+    case Action::Draw: return gallery::drawAll(options) ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+} catch (const std::exception& error) {
+    std::cerr << "vantor-gallery: " << error.what() << '\n';
+    return EXIT_FAILURE;
+}

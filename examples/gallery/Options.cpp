@@ -1,0 +1,92 @@
+#include "Options.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace gallery {
+
+const char* const usage = R"(usage: vantor-gallery [SCENE...] [OPTION...]
+
+Draws the named scenes, or all of them, into DIR/SCENE.png at 800 x 600 pixels.
+
+  --out DIR       where the pictures go (default: out)
+  --scale S       pixel scale: the picture is S times as large
+  --tile PIXELS   draw in square tiles and assemble them
+  --samples N     samples for each pixel
+  --flip          draw upside down and store upright
+  --list          list the scenes
+  --help          show this text
+)";
+
+namespace {
+
+class Arguments {
+public:
+    explicit Arguments(std::span<char*> arguments) : rest_(arguments) {}
+
+    bool empty() const { return rest_.empty(); }
+
+    std::string take() {
+        last_ = rest_.front();
+        rest_ = rest_.subspan(1);
+        return last_;
+    }
+
+    std::string takeValue() {
+        if (empty())
+            throw std::invalid_argument(last_ + " needs a value");
+        return take();
+    }
+
+    template <class Number>
+    Number takeNumber(Number least, Number most) {
+        const std::string option = last_;
+        const std::string text = takeValue();
+        Number number{};
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && *end == '\0' && least <= number && number <= most)
+            return number;
+        std::ostringstream message;
+        message << option << " takes a number from " << least << " to " << most << ", not \"" << text << '"';
+        throw std::invalid_argument(message.str());
+    }
+
+private:
+    std::span<char*> rest_;
+    std::string last_;
+};
+
+} // namespace
+
+Options parseOptions(std::span<char*> commandLine) {
+    Options options;
+    for (Arguments arguments(commandLine); !arguments.empty();) {
+        const std::string word = arguments.take();
+        if (word == "--out")
+            options.folder = arguments.takeValue();
+        else if (word == "--scale")
+            options.capture.scale = arguments.takeNumber(0.1, 32.0);
+        else if (word == "--tile")
+            options.capture.tile = arguments.takeNumber(16, 16384);
+        else if (word == "--samples")
+            options.canvas.samples = arguments.takeNumber(0, 64);
+        else if (word == "--flip")
+            options.capture.flip = true;
+        else if (word == "--list")
+            options.action = Options::Action::List;
+        else if (word == "--help")
+            options.action = Options::Action::Help;
+        else if (word.starts_with('-'))
+            throw std::invalid_argument("There is no option " + word + "; --help lists them");
+        else if (const Scene* scene = findScene(word))
+            options.scenes.push_back(scene);
+        else
+            throw std::invalid_argument("There is no scene \"" + word + "\"; --list names them");
+    }
+    if (options.scenes.empty())
+        for (const Scene& scene : allScenes())
+            options.scenes.push_back(&scene);
+    return options;
+}
+
+} // namespace gallery

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "canvas/ZEPHCanvas.h"
+#include "scenes/Scenes.h"
+
+#include <filesystem>
+
+namespace gallery {
+
+struct Options {
+    enum class Action { Draw, List, Help };
+
+    Action action = Action::Draw;
+    std::vector<const Scene*> scenes;
+    std::filesystem::path folder = "out";
+    kz::CanvasOptions canvas{.width = width, .height = height};
+    kz::CaptureOptions capture;
+};
+
+extern const char* const usage;
+
+/// Throws `std::invalid_argument` with a message for the user.
+Options parseOptions(std::span<char*> arguments);
+
+} // namespace gallery
