@@ -2,6 +2,7 @@
 
 #include "kzcore/Exceptions.h"
 #include "kzcore/SceneClient.h"
+#include "kzcore/UserInterrupt.h"
 #include "services/Reports.h"
 #include "vy/Unicode.h"
 
@@ -113,7 +114,6 @@ void SceneWalk::rebuild(Entry& parent, Entry& entry, SceneNode& node, unsigned i
 /// Nothing when that failed; the null cookie when the object wants no peer.
 std::optional<gui_objects::Cookie> SceneWalk::tryToCreatePeer(const Entry& parent, Entry& entry,
                                                               SceneNode& node, UpdateState& state) {
-    using InterruptException = KeyedException<"KORVAX:kzcore:exceptions", "Interrupted">;
     try {
         if (isRoot(parent) && !dynamic_cast<Camera*>(&node))
             throw PropertyException("The children of a figure must be cameras");
@@ -121,7 +121,7 @@ std::optional<gui_objects::Cookie> SceneWalk::tryToCreatePeer(const Entry& paren
             entry.sceneNodeId = client_.registerPeerOwner(&node);
         node.setSceneNodeID(entry.sceneNodeId);
         return node.doCreate(client_, state);
-    } catch (const InterruptException&) {
+    } catch (const InterruptedException&) {
         throw;
     } catch (const std::bad_alloc&) {
         throw;

@@ -2,6 +2,8 @@
 
 #include "client/PeerRegistry.h"
 #include "graphics/Scene.h"
+#include "peers/LightSourcePeer.h"
+#include "peers/StructuralPeers.h"
 
 namespace kz::openscenegraph {
 namespace {
@@ -19,11 +21,11 @@ void registerPeerCreators() {
     // add(createCameraPeer, "createCameraPeer");
 
     // add(createClipNodePeer, "createClipNodePeer");
-    // add(createDataSpacePeer, "createDataSpacePeer");
+    add(createDataSpacePeer, "createDataSpacePeer");
     // add(createDrawPixelsPeer, "createDrawPixelsPeer");
-    // add(createGroupPeer, "createGroupPeer");
-    // add(createKZTransformPeer, "createKZTransformPeer");
-    // add(createLightSourcePeer, "createLightSourcePeer");
+    add(createGroupPeer, "createGroupPeer");
+    add(createKZTransformPeer, "createKZTransformPeer");
+    add(createLightSourcePeer, "createLightSourcePeer");
 
     // add(createLinePeer<graphics::scene::LineStrip>, "createLinePeer");
     // add(createLinePeer<graphics::scene::LineLoop>, "createLinePeer");
