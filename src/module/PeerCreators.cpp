@@ -2,7 +2,11 @@
 
 #include "client/PeerRegistry.h"
 #include "graphics/Scene.h"
+#include "peers/CameraPeer.h"
+#include "peers/ClipNodePeer.h"
+#include "peers/GeometryPeers.h"
 #include "peers/LightSourcePeer.h"
+#include "peers/PixmapPeer.h"
 #include "peers/StructuralPeers.h"
 
 namespace kz::openscenegraph {
@@ -18,11 +22,11 @@ void add(Peer (*create)(HostClass&, const PeerRequest&), const char* name) {
 } // namespace
 
 void registerPeerCreators() {
-    // add(createCameraPeer, "createCameraPeer");
+    add(createCameraPeer, "createCameraPeer");
 
-    // add(createClipNodePeer, "createClipNodePeer");
+    add(createClipNodePeer, "createClipNodePeer");
     add(createDataSpacePeer, "createDataSpacePeer");
-    // add(createDrawPixelsPeer, "createDrawPixelsPeer");
+    add(createDrawPixelsPeer, "createDrawPixelsPeer");
     add(createGroupPeer, "createGroupPeer");
     add(createKZTransformPeer, "createKZTransformPeer");
     add(createLightSourcePeer, "createLightSourcePeer");
@@ -35,16 +39,16 @@ void registerPeerCreators() {
 
     // add(createCompositeMarkerPeer, "createCompositeMarkerPeer");
 
-    // add(createPointPeer, "createPointPeer");
-    // add(createPolygonPeer, "createPolygonPeer");
-    // add(createQuadrilateralPeer, "createQuadrilateralPeer");
+    add(createPointPeer, "createPointPeer");
+    add(createPolygonPeer, "createPolygonPeer");
+    add(createQuadrilateralPeer, "createQuadrilateralPeer");
 
     // add(createScissorRectanglePeer, "createScissorRectanglePeer");
 
     // add(createTextPeer, "createTextPeer");
     // add(createTextCompPeer, "createTextCompPeer");
 
-    // add(createTriangleStripPeer, "createTriangleStripPeer");
+    add(createTriangleStripPeer, "createTriangleStripPeer");
 
     // add(createVolumePeer, "createVolumePeer");
 }
