@@ -2,6 +2,10 @@
 
 #include "client/PeerRegistry.h"
 #include "graphics/Scene.h"
+#include "lines_text/ScissorRectanglePeer.h"
+#include "lines_text/lines/LinePeer.h"
+#include "lines_text/markers/CompositeMarkerPeer.h"
+#include "lines_text/markers/MarkerPeer.h"
 #include "peers/CameraPeer.h"
 #include "peers/ClipNodePeer.h"
 #include "peers/GeometryPeers.h"
@@ -31,19 +35,19 @@ void registerPeerCreators() {
     add(createKZTransformPeer, "createKZTransformPeer");
     add(createLightSourcePeer, "createLightSourcePeer");
 
-    // add(createLinePeer<graphics::scene::LineStrip>, "createLinePeer");
-    // add(createLinePeer<graphics::scene::LineLoop>, "createLinePeer");
-    // add(createMarkerPeer, "createMarkerPeer");
+    add(createLinePeer<graphics::scene::LineStrip>, "createLinePeer");
+    add(createLinePeer<graphics::scene::LineLoop>, "createLinePeer");
+    add(createMarkerPeer, "createMarkerPeer");
 
     // add(createModelFilePeer, "createModelFilePeer");
 
-    // add(createCompositeMarkerPeer, "createCompositeMarkerPeer");
+    add(createCompositeMarkerPeer, "createCompositeMarkerPeer");
 
     add(createPointPeer, "createPointPeer");
     add(createPolygonPeer, "createPolygonPeer");
     add(createQuadrilateralPeer, "createQuadrilateralPeer");
 
-    // add(createScissorRectanglePeer, "createScissorRectanglePeer");
+    add(createScissorRectanglePeer, "createScissorRectanglePeer");
 
     // add(createTextPeer, "createTextPeer");
     // add(createTextCompPeer, "createTextCompPeer");
