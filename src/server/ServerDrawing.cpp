@@ -53,6 +53,8 @@ public:
 
         timings.startPhase();
         view.draw();
+        // The state knows arrays by their addresses, which new ones may have taken by the next draw.
+        view.getState()->disableAllVertexArrays();
         timings.stopPhase(RenderTimings::Draw);
     }
 
