@@ -2,6 +2,7 @@
 
 #include "arrays/GeometryChunking.h"
 #include "graphics/UpdateState.h"
+#include "peers/FiniteBounds.h"
 #include "peers/GeometryStateSet.h"
 #include "peers/PeerState.h"
 #include "peers/Tessellation.h"
@@ -58,6 +59,7 @@ void GeometryPeerCreator::addGeometries(osg::Geode& geode, bool renderable) {
         chunking.applyChunk(*geometry, index);
         if (kind_.arrayMode == GL_POLYGON)
             tessellate(*geometry);
+        geometry->setComputeBoundingBoxCallback(new FiniteBounds);
         geometry->setStateSet(stateSet);
         geometry->setUseDisplayList(false);
         geometry->setUseVertexBufferObjects(true);

@@ -3,6 +3,7 @@
 #include "arrays/Conversions.h"
 #include "arrays/SharedImage.h"
 #include "graphics/UpdateState.h"
+#include "peers/FiniteBounds.h"
 #include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
 #include "scene/Layers.h"
@@ -28,7 +29,9 @@ public:
     PixmapDrawable() { setCullingActive(false); }
 
     /// The size is in pixels, and says nothing about the room taken in the scene.
-    osg::BoundingBox computeBoundingBox() const override { return {getPosition(), getPosition()}; }
+    osg::BoundingBox computeBoundingBox() const override {
+        return isFinite(getPosition()) ? osg::BoundingBox(getPosition(), getPosition()) : osg::BoundingBox();
+    }
 
     using DrawPixels::accept;
     void accept(osg::NodeVisitor& visitor) override {

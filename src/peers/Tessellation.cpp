@@ -2,6 +2,7 @@
 
 #include "arrays/Elements.h"
 #include "arrays/StockCopy.h"
+#include "peers/FiniteBounds.h"
 
 #include <osg/Geometry>
 #include <osgUtil/Tessellator>
@@ -10,10 +11,6 @@
 
 namespace kz::openscenegraph {
 namespace {
-
-bool isFinite(const osg::Vec3f& point) {
-    return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
-}
 
 template <class From, class To>
 void convertColors(osg::Geometry& geometry, To (*convert)(const From&)) {

@@ -7,6 +7,11 @@ namespace gallery {
 std::span<const Scene> allScenes() {
     static constexpr Scene scenes[] = {
         {"empty", "nothing but the server's default colour", buildEmpty},
+        {"surface", "a lit, colormapped surface in a clip box, in perspective", buildSurface},
+        {"polygons", "concave and self-crossing outlines, colour bindings, points, culling, layers",
+         buildPolygons},
+        {"image", "one picture as a texture and as a pixmap", buildImage},
+        {"zoom", "shaded triangles that reach a million times past the view", buildZoom},
     };
     return scenes;
 }

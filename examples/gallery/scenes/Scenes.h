@@ -24,5 +24,9 @@ std::span<const Scene> allScenes();
 const Scene* findScene(std::string_view name);
 
 void buildEmpty(Figure& figure);
+void buildSurface(Figure& figure);
+void buildPolygons(Figure& figure);
+void buildImage(Figure& figure);
+void buildZoom(Figure& figure);
 
 } // namespace gallery
