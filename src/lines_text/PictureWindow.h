@@ -8,6 +8,10 @@ class NodeVisitor;
 
 namespace kz::openscenegraph {
 
+/// In window pixels, and too little to reach another sample. Under multisampling, Mesa's software rasteriser
+/// drops a thin line that runs exactly along the centres of every 64th row, but not one this far above them.
+inline constexpr double rowCentreLift = 1.0 / 128;
+
 /// Where the pixels being drawn lie in the whole, upright picture. Whatever is rounded to pixels is rounded
 /// in the picture, so that tiles and flipped frames round it as a plain frame does.
 struct PictureWindow {

@@ -43,8 +43,8 @@ osg::Vec3d project(const osg::Vec3d& point, const osg::Matrixd& matrix) {
 osg::Vec3d snapToPixelCentre(const osg::Vec3d& eye, const osg::Matrixd& eyeToWindow,
                              const PictureWindow& window) {
     const auto pixelOf = [](double v) { return std::floor(v); };
-    return project(window.toPixelCentre(project(eye, eyeToWindow), pixelOf),
-                   osg::Matrixd::inverse(eyeToWindow));
+    const osg::Vec3d centre = window.toPixelCentre(project(eye, eyeToWindow), pixelOf);
+    return project(centre + osg::Vec3d(0, rowCentreLift, 0), osg::Matrixd::inverse(eyeToWindow));
 }
 
 /// The change of normalised x and y for each unit of eye x and y, at a point.

@@ -12,6 +12,8 @@ std::span<const Scene> allScenes() {
          buildPolygons},
         {"image", "one picture as a texture and as a pixmap", buildImage},
         {"zoom", "shaded triangles that reach a million times past the view", buildZoom},
+        {"lines", "styles, widths, joins, caps, loops, colours and clipping", buildLines},
+        {"markers", "every shape, colours, dots, a composite marker and clipping", buildMarkers},
     };
     return scenes;
 }

@@ -28,5 +28,7 @@ void buildSurface(Figure& figure);
 void buildPolygons(Figure& figure);
 void buildImage(Figure& figure);
 void buildZoom(Figure& figure);
+void buildLines(Figure& figure);
+void buildMarkers(Figure& figure);
 
 } // namespace gallery

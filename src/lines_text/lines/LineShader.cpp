@@ -19,7 +19,7 @@ uniform vec2 screensize;
 uniform vec2 PlotBoxMin;
 uniform vec2 PlotBoxMax;
 uniform bool ScissorRectClip;
-uniform vec3 PictureWindow;
+uniform vec4 PictureWindow; // its origin, which way is up, and the lift above row centres
 
 // A vertex on an edge of the plot box goes inside it where a scissor would cut it off, and outside otherwise.
 float nudge(float v, float low, float high) {
@@ -35,7 +35,7 @@ float nudge(float v, float low, float high) {
 vec2 pixelCentre(vec2 window) {
     vec2 axes = vec2(1.0, PictureWindow.z);
     vec2 picture = PictureWindow.xy + axes * window + 1.0 / 256.0;
-    return axes * (sign(picture) * floor(abs(picture)) + 0.5 - PictureWindow.xy);
+    return axes * (sign(picture) * floor(abs(picture)) + 0.5 - PictureWindow.xy) + vec2(0.0, PictureWindow.w);
 }
 
 void main() {
@@ -97,7 +97,8 @@ void applyLineShader(osg::StateSet& stateSet, osgUtil::CullVisitor& visitor) {
     const PictureWindow window = PictureWindow::of(visitor, viewport.height());
     setUniform(stateSet, screenSizeName, osg::Vec2f(viewport.width(), viewport.height()));
     setUniform(stateSet, scissorName, stateSet.getMode(GL_SCISSOR_TEST) != protectedOff);
-    setUniform(stateSet, pictureWindowName, osg::Vec3f(window.origin, window.up));
+    setUniform(stateSet, pictureWindowName,
+               osg::Vec4f(window.origin.x(), window.origin.y(), window.up, rowCentreLift));
 
     // The render stage may be that of a peeled layer, which does not know the plot box.
     for (const osg::Node* ancestor : visitor.getNodePath())
