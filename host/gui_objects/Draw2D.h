@@ -5,6 +5,8 @@
 #include "gui_objects/Lighting.h"
 #include "gui_objects/Texture.h"
 
+#include <array>
+
 namespace gui_objects {
 
 /// What decides the colour at one point of a face or a line.
@@ -12,6 +14,7 @@ struct Shade {
     Color4d color;       ///< a texture, if there is one, is multiplied by it
     Radiance highlight;  ///< added after the texture
     double s = 0, t = 0; ///< texture coordinates
+    bool opaque = false; ///< alpha counts as 1, the texture's too
 
     Color4d over(Color4b texel) const;
     /// The texture may be null.
@@ -23,6 +26,7 @@ struct Shade {
 };
 
 /// `a` at 0, `b` at 1.
+Color4d mix(const Color4d& a, const Color4d& b, double share);
 Shade mix(const Shade& a, const Shade& b, double share);
 
 /// A corner of a face whose colour varies.
@@ -34,6 +38,8 @@ struct ShadedPoint {
 
 /// The point at this share of the way across the surface from `a` to `b`.
 ShadedPoint mix(const ShadedPoint& a, const ShadedPoint& b, double share);
+
+using ShadedTriangle = std::array<ShadedPoint, 3>;
 
 enum class LineCap : int { Butt = 0, Square = 1, Round = 2 };
 enum class LineJoin : int { Miter = 1, Bevel = 2, Round = 3 };
@@ -66,7 +72,7 @@ public:
 
     virtual void fillFace(std::span<const Point2d> corners, const Color4d& color) = 0;
     /// The texture may be null.
-    virtual void shadeTriangle(std::span<const ShadedPoint, 3> corners, const renderer::Texture* texture) = 0;
+    virtual void shadeTriangle(const ShadedTriangle& corners, const renderer::Texture* texture) = 0;
     /// Two points or more.
     virtual void strokeLine(std::span<const Point2d> points, bool closed, const Pen& pen) = 0;
     virtual void drawText(const font::TextHandler& text, Point2d anchor) = 0;

@@ -54,6 +54,17 @@ struct Point2d {
     friend constexpr bool operator==(const Point2d&, const Point2d&) = default;
 };
 
+constexpr Point2d mix(Point2d a, Point2d b, double share) {
+    return {a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+}
+inline double distance(Point2d a, Point2d b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+/// Twice the area of the triangle; positive when it runs counter-clockwise with y up.
+constexpr double turn(Point2d a, Point2d b, Point2d c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
 /// A point in homogeneous coordinates.
 struct Point4d {
     double x = 0, y = 0, z = 0, w = 1;

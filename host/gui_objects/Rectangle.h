@@ -2,6 +2,7 @@
 
 #include "services/Exceptions.h"
 
+#include <algorithm>
 #include <iosfwd>
 
 namespace gui_objects {
@@ -54,6 +55,14 @@ public:
 private:
     T xmin_{}, ymin_{}, xmax_{}, ymax_{};
 };
+
+/// Empty when they do not meet.
+template <class T>
+constexpr Rectangle2<T> intersection(const Rectangle2<T>& a, const Rectangle2<T>& b) {
+    const T xmin = std::max(a.getXMin(), b.getXMin()), ymin = std::max(a.getYMin(), b.getYMin());
+    return {xmin, ymin, std::max(xmin, std::min(a.getXMax(), b.getXMax())),
+            std::max(ymin, std::min(a.getYMax(), b.getYMax()))};
+}
 
 using Rectangle2i = Rectangle2<int>;
 using Rectangle2d = Rectangle2<double>;

@@ -7,9 +7,6 @@ namespace kz {
 namespace io_utils {
 class DebugLogger;
 }
-namespace renderer {
-class Pipeline;
-}
 
 /// Draws indexed primitives and text onto a 2-D surface as OpenGL would, but without a depth buffer: what is
 /// drawn later lies on top. It serves one paint on one thread. Settings hold until they are set again.
@@ -23,8 +20,8 @@ public:
     using Indices = std::span<const unsigned>;
 
     /// Both must outlive the renderer. The logger gets one line for each draw call.
-    explicit PainterRenderer(gui_objects::Draw2D& surface, io_utils::DebugLogger* logger = nullptr);
-    ~PainterRenderer();
+    explicit PainterRenderer(gui_objects::Draw2D& surface, io_utils::DebugLogger* logger = nullptr)
+        : surface_(surface), logger_(logger) {}
 
     void setLineSmoothing(bool on) { settings_.line.smoothing = on; }
     void setTextSmoothing(bool on) { settings_.text.smoothing = on; }
@@ -160,9 +157,13 @@ private:
     renderer::Attributes& attributes() { return settings_.attributes; }
     renderer::TextSettings& text() { return settings_.text; }
 
-    renderer::Settings settings_;
+    /// Logs the call, and clips the surface to the viewport and the scissor. False when they leave no room.
+    bool beginDraw(const char* operation, std::size_t size);
+
+    gui_objects::Draw2D& surface_;
     io_utils::DebugLogger* logger_;
-    std::unique_ptr<renderer::Pipeline> pipeline_;
+    renderer::Settings settings_;
+    std::optional<gui_objects::Rectangle2i> surfaceClip_;
 };
 
 } // namespace kz

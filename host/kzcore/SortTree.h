@@ -1,10 +1,11 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace kz::renderer {
 
-/// Turns statements about pairs of items into one drawing order, in time proportional to their number.
+/// Turns statements about pairs of items into one drawing order, in time nearly proportional to their number.
 class SortTree {
 public:
     explicit SortTree(std::size_t numItems) : numItems_(numItems) {}
@@ -12,17 +13,13 @@ public:
     /// Throws `std::out_of_range` unless both are below the number of items.
     void addRelation(unsigned later, unsigned earlier);
 
-    /// Every item once, in the order of their numbers except where a relation holds one back. Only relations
-    /// that lie on a cycle are ever broken.
+    /// Every item once, in the order of their numbers, except that an item comes forward when an earlier one
+    /// must follow it. Only relations on a cycle are ever broken; a cycle starts with its lowest number.
     std::vector<unsigned> generateIndexVector() const;
 
 private:
-    struct Relation {
-        unsigned later, earlier;
-    };
-
     std::size_t numItems_;
-    std::vector<Relation> relations_;
+    std::vector<std::pair<unsigned, unsigned>> relations_; ///< later, earlier
 };
 
 } // namespace kz::renderer

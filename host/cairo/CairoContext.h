@@ -1,0 +1,38 @@
+#pragma once
+
+#include "cairo/Pixels.h"
+#include "gui_objects/Draw2D.h"
+
+namespace gui_objects {
+
+using CairoPattern = std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)>;
+
+/// A cairo context that takes the terms of `Draw2D`. Its user space is in pixels, y down.
+class CairoContext {
+public:
+    CairoContext(cairo_surface_t* surface, int height)
+        : cr_(cairo_create(surface), cairo_destroy), height_(height) {}
+
+    cairo_t* get() const { return cr_.get(); }
+    Point2d toUser(Point2d point) const { return {point.x, height_ - point.y}; }
+
+    void setColor(const Color4d& color) const;
+    void addPath(std::span<const Point2d> points, bool closed) const;
+    void addRectangle(const Rectangle2i& area) const;
+
+    void setClip(const Rectangle2i& area) const;
+    /// Whatever the clip.
+    void fillBackground(int width, int height, const Color4d& color) const;
+    void stroke(std::span<const Point2d> points, bool closed, const Pen& pen) const;
+    /// Strokes the current path.
+    void stroke(const Pen& pen) const;
+
+private:
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
+    int height_;
+};
+
+/// Throws `std::runtime_error` unless it is success.
+void checkStatus(cairo_status_t status);
+
+} // namespace gui_objects
