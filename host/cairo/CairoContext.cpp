@@ -8,11 +8,15 @@ namespace gui_objects {
 namespace {
 
 cairo_line_cap_t toCairo(LineCap cap) {
-    return cap == LineCap::Round ? CAIRO_LINE_CAP_ROUND : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT;
+    return cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+           : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                    : CAIRO_LINE_CAP_BUTT;
 }
 
 cairo_line_join_t toCairo(LineJoin join) {
-    return join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL : CAIRO_LINE_JOIN_MITER;
+    return join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+           : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                     : CAIRO_LINE_JOIN_MITER;
 }
 
 } // namespace

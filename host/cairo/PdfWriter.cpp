@@ -25,9 +25,13 @@ cairo_status_t appendTo(void* bytes, const unsigned char* data, unsigned length)
 class PdfSurface final : public Draw2D {
 public:
     PdfSurface(int width, int height, double pointsPerPixel, std::promise<std::string>& result)
-        : page_(cairo_pdf_surface_create_for_stream(appendTo, &bytes_, width * pointsPerPixel, height * pointsPerPixel),
+        : page_(cairo_pdf_surface_create_for_stream(appendTo, &bytes_, width * pointsPerPixel,
+                                                    height * pointsPerPixel),
                 cairo_surface_destroy),
-          context_(page_.get(), height), faces_(context_), bounds_(0, 0, width, height), result_(result) {
+          context_(page_.get(), height),
+          faces_(context_),
+          bounds_(0, 0, width, height),
+          result_(result) {
         cairo_scale(context_.get(), pointsPerPixel, pointsPerPixel);
     }
 
@@ -49,9 +53,12 @@ public:
 
     void setClip(const Rectangle2i& area) override { flushed().setClip(area); }
 
-    void fillFace(std::span<const Point2d> corners, const Color4d& color) override { faces_.addFlat(corners, color); }
+    void fillFace(std::span<const Point2d> corners, const Color4d& color) override {
+        faces_.addFlat(corners, color);
+    }
 
-    void shadeTriangle(const ShadedTriangle& corners, const gui_objects::renderer::Texture* texture) override {
+    void shadeTriangle(const ShadedTriangle& corners,
+                       const gui_objects::renderer::Texture* texture) override {
         if (texture && pdf::hasFineTexels(corners, *texture))
             pdf::paintAsImage(flushed(), bounds_, corners, *texture);
         else

@@ -14,7 +14,8 @@ public:
     PictureSurface(int width, int height, std::promise<Image>& result)
         : RasterDraw2D(width, height),
           pixels_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy),
-          context_(pixels_.get(), height), result_(result) {
+          context_(pixels_.get(), height),
+          result_(result) {
         checkStatus(cairo_surface_status(pixels_.get()));
         context_.fillBackground(width, height, {1, 1, 1});
     }
@@ -48,7 +49,8 @@ private:
         for (const Color4b& over : pixels) {
             const Color4b under = unpack(*target);
             const auto blend = [&](std::uint8_t Color4b::*part) {
-                return static_cast<std::uint8_t>((over.*part * over.alpha + under.*part * (255 - over.alpha) + 127) / 255);
+                return static_cast<std::uint8_t>(
+                    (over.*part * over.alpha + under.*part * (255 - over.alpha) + 127) / 255);
             };
             *target++ = pack({blend(&Color4b::red), blend(&Color4b::green), blend(&Color4b::blue)});
         }

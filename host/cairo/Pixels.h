@@ -24,7 +24,8 @@ std::uint32_t* getRow(cairo_surface_t* surface, int y);
 
 /// Without alpha.
 Image toImage(cairo_surface_t* surface);
-/// `CAIRO_FORMAT_RGB24` drops the alpha, `CAIRO_FORMAT_ARGB32` keeps it. A failure is in the surface's status.
+/// `CAIRO_FORMAT_RGB24` drops the alpha, `CAIRO_FORMAT_ARGB32` keeps it. A failure is in the surface's
+/// status.
 CairoSurface toSurface(const Image& image, cairo_format_t format);
 
 } // namespace gui_objects

@@ -13,7 +13,8 @@ Color4d Shade::over(Color4b texel) const {
 
 Color4d mix(const Color4d& a, const Color4d& b, double share) {
     const auto between = [&](double Color4d::*part) { return a.*part + (b.*part - a.*part) * share; };
-    return {between(&Color4d::red), between(&Color4d::green), between(&Color4d::blue), between(&Color4d::alpha)};
+    return {between(&Color4d::red), between(&Color4d::green), between(&Color4d::blue),
+            between(&Color4d::alpha)};
 }
 
 Shade mix(const Shade& a, const Shade& b, double share) {

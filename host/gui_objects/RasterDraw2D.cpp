@@ -28,7 +28,8 @@ void forEachRow(std::span<const Point2d> corners, const Rectangle2i& clip, const
         for (const Point2d& corner : corners) {
             const Point2d next = snapped(corner);
             // Always from below, so that both faces at an edge compute the very same crossing.
-            const auto [low, high] = std::minmax(previous, next, [](Point2d a, Point2d b) { return a.y < b.y; });
+            const auto [low, high] =
+                std::minmax(previous, next, [](Point2d a, Point2d b) { return a.y < b.y; });
             if (low.y <= center && center < high.y) {
                 const double x = low.x + (high.x - low.x) * (center - low.y) / (high.y - low.y);
                 left = std::min(left, x);
@@ -55,7 +56,8 @@ Shade shadeAt(const ShadedTriangle& corners, Point2d point) {
     const double shareA = share(a, b, c), shareB = share(b, c, a), shareC = share(c, a, b);
     if (shareA + shareB == 0)
         return c.shade;
-    return mix(mix(a.shade, b.shade, shareB / (shareA + shareB)), c.shade, shareC / (shareA + shareB + shareC));
+    return mix(mix(a.shade, b.shade, shareB / (shareA + shareB)), c.shade,
+               shareC / (shareA + shareB + shareC));
 }
 
 void RasterDraw2D::fillFace(std::span<const Point2d> corners, const Color4d& color) {
@@ -81,7 +83,8 @@ void RasterDraw2D::shadeTriangle(const ShadedTriangle& corners, const renderer::
 /// Blends a text's image onto the surface as it is delivered.
 class RasterDraw2D::TextImage final : public font::ImageProxy {
 public:
-    TextImage(RasterDraw2D& surface, int left, int topRow) : surface_(surface), left_(left), topRow_(topRow) {}
+    TextImage(RasterDraw2D& surface, int left, int topRow)
+        : surface_(surface), left_(left), topRow_(topRow) {}
 
     void setImage(int width, int height, std::span<const Color4b> pixels) override {
         const Rectangle2i shown =

@@ -63,7 +63,8 @@ void PainterRenderer::drawPoint(unsigned primitive, unsigned a) {
 void PainterRenderer::drawLine(unsigned primitive, unsigned a, unsigned b, double lengthBefore) {
     const std::array ends{a, b};
     if (beginDraw("drawLine", ends.size()))
-        paintLine(settings_, surface_, {.primitive = primitive, .vertices = ends, .lengthBefore = lengthBefore});
+        paintLine(settings_, surface_,
+                  {.primitive = primitive, .vertices = ends, .lengthBefore = lengthBefore});
 }
 
 void PainterRenderer::drawLineStrip(unsigned primitive, Indices indices) {

@@ -42,7 +42,8 @@ class Ordering {
 public:
     Ordering(std::size_t numItems, std::span<const Relation> relations)
         : earlier_(numItems, relations, &Relation::first, &Relation::second),
-          later_(numItems, relations, &Relation::second, &Relation::first), items_(numItems) {}
+          later_(numItems, relations, &Relation::second, &Relation::first),
+          items_(numItems) {}
 
     std::vector<unsigned> run() && {
         for (unsigned item = 0; item < items_.size(); ++item)

@@ -16,7 +16,8 @@ protected:
     static constexpr int pixelsPerInch = 96;
 
     Image paintPdf(const Painting& painting, int zoom = 1) {
-        std::ofstream(path_) << paintWith(kz::PdfWriter(Painter::size, Painter::size, pixelsPerInch), painting);
+        std::ofstream(path_) << paintWith(kz::PdfWriter(Painter::size, Painter::size, pixelsPerInch),
+                                          painting);
         return renderPdf(path_, zoom * pixelsPerInch);
     }
 

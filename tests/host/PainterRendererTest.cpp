@@ -58,8 +58,16 @@ TEST(PainterRenderer, PlacesAndCutsFaces) {
     expectInk({
         {"moved", moved({3, -2, 0}), {11, 6, 59, 54}},
         {"beyond the far plane", moved({0, 0, -65}), {}},
-        {"viewport", [](Painter& p) { p.setViewport({32, 0, 48, 32}), p.drawBox(-99, 32, 99, 99); }, {32, 16, 48, 32}},
-        {"scissor", boxAfter([](Painter& p) { p.setScissorRectangle({0, 10, 20, 99}), p.setScissorEnabled(true); }), {8, 10, 20, 56}},
+        {"viewport",
+         [](Painter& p) {
+             p.setViewport({32, 0, 48, 32}), p.drawBox(-99, 32, 99, 99);
+         },
+         {32, 16, 48, 32}},
+        {"scissor",
+         boxAfter([](Painter& p) {
+             p.setScissorRectangle({0, 10, 20, 99}), p.setScissorEnabled(true);
+         }),
+         {8, 10, 20, 56}},
         {"clip plane", planeAt(5, true), {40, 8, 56, 56}},
         {"disabled plane", planeAt(5, false), whole},
         {"plane 6", planeAt(6, true), whole},
@@ -73,44 +81,57 @@ TEST(PainterRenderer, PlacesAndCutsFaces) {
 TEST(PainterRenderer, StripsFansAndConcaveQuadsCoverWhatOpenGLCovers) {
     const auto area = [](Painter::Floats vertices, const Painting& draw) {
         return countPixels(paint([&](Painter& p) {
-            p.setCullFaceEnabled(true);
-            p.setVertices(vertices);
-            draw(p);
-        }), black);
+                               p.setCullFaceEnabled(true);
+                               p.setVertices(vertices);
+                               draw(p);
+                           }),
+                           black);
     };
-    EXPECT_EQ(area({0, 0, 0, 0, 10, 0, 20, 0, 0, 20, 10, 0}, [](Painter& p) { p.drawStripOrFan(0, first(4), StripKind::Strip); }), 200);
-    EXPECT_EQ(area({0, 0, 0, 0, 10, 0, 20, 10, 0, 20, 0, 0}, [](Painter& p) { p.drawStripOrFan(0, first(4), StripKind::Fan); }), 200);
-    EXPECT_NEAR(area({0, 0, 0, 20, 40, 0, 40, 0, 0, 20, 20, 0}, [](Painter& p) { p.drawQuad(0, 0, 1, 2, 3); }), 400, 20);
+    EXPECT_EQ(area({0, 0, 0, 0, 10, 0, 20, 0, 0, 20, 10, 0},
+                   [](Painter& p) { p.drawStripOrFan(0, first(4), StripKind::Strip); }),
+              200);
+    EXPECT_EQ(area({0, 0, 0, 0, 10, 0, 20, 10, 0, 20, 0, 0},
+                   [](Painter& p) { p.drawStripOrFan(0, first(4), StripKind::Fan); }),
+              200);
+    EXPECT_NEAR(
+        area({0, 0, 0, 20, 40, 0, 40, 0, 0, 20, 20, 0}, [](Painter& p) { p.drawQuad(0, 0, 1, 2, 3); }), 400,
+        20);
 }
 
 TEST(PainterRenderer, ColorsFollowTheirBinding) {
     const auto painted = [](Binding binding, const Painting& change) {
         return paint([&](Painter& p) {
-            p.setColors({red, red, {0, 0, 255, 128}, {0, 0, 255, 128}}, binding);
-            change(p);
-            p.setVertices({0, 0, 0, 0, 64, 0, 64, 64, 0, 64, 0, 0});
-            p.drawQuad(2, 0, 1, 2, 3);
-        }).at(16, 40);
+                   p.setColors({red, red, {0, 0, 255, 128}, {0, 0, 255, 128}}, binding);
+                   change(p);
+                   p.setVertices({0, 0, 0, 0, 64, 0, 64, 64, 0, 64, 0, 0});
+                   p.drawQuad(2, 0, 1, 2, 3);
+               })
+            .at(16, 40);
     };
     const Painting plain = [](Painter&) {};
     EXPECT_EQ(painted(Binding::Overall, plain), red);
     EXPECT_THAT(painted(Binding::PerPrimitive, plain), IsNearColor(Color4b{127, 127, 255}, 1));
-    EXPECT_THAT(painted(Binding::PerVertex, [](Painter& p) { p.setBlendingEnabled(false); }), IsNearColor(Color4b{189, 0, 66}, 1));
-    EXPECT_THAT(painted(Binding::PerVertex, [](Painter& p) { p.setSmoothShading(false); }), IsNearColor(Color4b{127, 127, 255}, 1));
+    EXPECT_THAT(painted(Binding::PerVertex, [](Painter& p) { p.setBlendingEnabled(false); }),
+                IsNearColor(Color4b{189, 0, 66}, 1));
+    EXPECT_THAT(painted(Binding::PerVertex, [](Painter& p) { p.setSmoothShading(false); }),
+                IsNearColor(Color4b{127, 127, 255}, 1));
 }
 
 TEST(PainterRenderer, LightsAsOpenGLDoes) {
     const auto lit = [](const Painting& change) {
         return paint([&](Painter& p) {
-            p.setMaterial({.ambient = {1, 0, 0}, .diffuse = {0, 1, 0}, .specular = {0, 0, 1}, .shininess = 4});
-            // Sixty degrees from the normal, so the halfway vector is thirty.
-            p.setLight(2, std::make_unique<DirectionalLight>(Radiance{1, 1, 1}, Radiance{1, 1, 1}, Vector3d{std::numbers::sqrt3, 0, 1}));
-            p.setLightEnabled(2, true);
-            p.setLightingEnabled(true);
-            p.setNormal({0, 0, 5});
-            change(p);
-            p.drawAll();
-        }).at(32, 32);
+                   p.setMaterial(
+                       {.ambient = {1, 0, 0}, .diffuse = {0, 1, 0}, .specular = {0, 0, 1}, .shininess = 4});
+                   // Sixty degrees from the normal, so the halfway vector is thirty.
+                   p.setLight(2, std::make_unique<DirectionalLight>(Radiance{1, 1, 1}, Radiance{1, 1, 1},
+                                                                    Vector3d{std::numbers::sqrt3, 0, 1}));
+                   p.setLightEnabled(2, true);
+                   p.setLightingEnabled(true);
+                   p.setNormal({0, 0, 5});
+                   change(p);
+                   p.drawAll();
+               })
+            .at(32, 32);
     };
     const auto fromBehind = [](bool twoSided) {
         return [=](Painter& p) {
@@ -134,14 +155,21 @@ TEST(PainterRenderer, LightsAsOpenGLDoes) {
         {"light off", [](Painter& p) { p.setLightEnabled(2, false); }, ambient},
         {"from behind", fromBehind(false), ambient},
         {"two-sided", fromBehind(true), all},
-        {"normals under a mirroring stretch", [](Painter& p) {
+        {"normals under a mirroring stretch",
+         [](Painter& p) {
              p.setModelViewMatrix(Matrix4x4d::createScale({2, 1, -1}));
              p.setNormal({2 * std::numbers::sqrt3_v<float>, 0, -1});
-         }, {51, 255, 143}},
-        {"colour as material", [](Painter& p) { p.setColors({red}), p.setColorMaterialEnabled(true); }, {179, 0, 143}},
-        {"point light", [](Painter& p) {
-             p.setLight(2, std::make_unique<PointLight>(Radiance{1, 1, 1}, Radiance{}, Point3d{32, 32, 32 * std::numbers::sqrt2}));
-         }, {51, 180, 0}},
+         },
+         {51, 255, 143}},
+        {"colour as material",
+         [](Painter& p) { p.setColors({red}), p.setColorMaterialEnabled(true); },
+         {179, 0, 143}},
+        {"point light",
+         [](Painter& p) {
+             p.setLight(2, std::make_unique<PointLight>(Radiance{1, 1, 1}, Radiance{},
+                                                        Point3d{32, 32, 32 * std::numbers::sqrt2}));
+         },
+         {51, 180, 0}},
         {"highlight over a texture", textured(TextureMode::Modulate), {0, 0, 143}},
         {"texture replaces", textured(TextureMode::Replace), black},
     };
@@ -211,7 +239,9 @@ TEST(PainterRenderer, DashesFollowTheBitsAcrossVerticesAndColors) {
     const Painting draws[] = {
         [](Painter& p) { p.drawLineStrip(0, first(3)); },
         [](Painter& p) { p.drawLine(1, 1, 2, 21), p.drawLine(0, 0, 1); },
-        [](Painter& p) { p.setColors({red, green, blue}, Binding::PerVertex), p.drawLineStrip(0, first(3)); },
+        [](Painter& p) {
+            p.setColors({red, green, blue}, Binding::PerVertex), p.drawLineStrip(0, first(3));
+        },
     };
     for (const Painting& draw : draws) {
         const Image image = paint([&](Painter& p) {
@@ -262,7 +292,8 @@ TEST(PainterRenderer, LeavesOutWhatIsNotFiniteAndRefusesBadIndices) {
 }
 
 TEST(PainterRenderer, TextLiesOnItsBoxAndGoesWithItsAnchor) {
-    const auto font = kz::GetZEPHFontFactoryInstance().createFont(u"DejaVu Sans", FontWeightType::Bold, FontAngleType::Normal, 24);
+    const auto font = kz::GetZEPHFontFactoryInstance().createFont(u"DejaVu Sans", FontWeightType::Bold,
+                                                                  FontAngleType::Normal, 24);
     const auto text = [&](bool clipping) {
         return paint([&](Painter& p) {
             p.setClipPlane(Plane3d({1, 0, 0}, 0), 0);

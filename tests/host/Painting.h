@@ -25,7 +25,8 @@ public:
     void setNormal(Floats xyz) { setNormalData(describe(normal_ = std::move(xyz), 3), Binding::Overall); }
     void setColors(std::vector<gui_objects::Color4b> colors, Binding binding = Binding::Overall) {
         colors_ = std::move(colors);
-        setColorData({ArrayDesc::Kind::UnsignedByte, colors_.size(), 4, colors_.data()}, binding, ColorKind::RGBA);
+        setColorData({ArrayDesc::Kind::UnsignedByte, colors_.size(), 4, colors_.data()}, binding,
+                     ColorKind::RGBA);
     }
     void setTextureCoordinates(Floats values, int components) {
         setColors({white});

@@ -29,7 +29,9 @@ TEST(SortTree, MovesOnlyWhatARelationMoves) {
         {"several before one", {{4, 1}, {2, 1}, {3, 1}}, {0, 2, 3, 4, 1}},
         {"repeated, and with itself", {{1, 0}, {1, 0}, {3, 3}}, {1, 0, 2, 3, 4}},
         {"a cycle loses one relation", {{1, 3}, {3, 2}, {2, 1}}, {0, 1, 3, 2, 4}},
-        {"a cycle keeps its place among the others", {{1, 2}, {2, 3}, {3, 1}, {4, 3}, {2, 0}}, {4, 1, 2, 3, 0}},
+        {"a cycle keeps its place among the others",
+         {{1, 2}, {2, 3}, {3, 1}, {4, 3}, {2, 0}},
+         {4, 1, 2, 3, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sort(5, c.relations), c.expected) << c.name;

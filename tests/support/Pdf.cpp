@@ -20,7 +20,9 @@ std::string run(const std::string& command) {
 } // namespace
 
 gui_objects::Image renderPdf(const std::string& path, int pixelsPerInch) {
-    EXPECT_EQ(run("pdftoppm -png -singlefile -r " + std::to_string(pixelsPerInch) + " '" + path + "' '" + path + "'"), "");
+    EXPECT_EQ(run("pdftoppm -png -singlefile -r " + std::to_string(pixelsPerInch) + " '" + path + "' '" +
+                  path + "'"),
+              "");
     return gui_objects::readPng(path + ".png");
 }
 

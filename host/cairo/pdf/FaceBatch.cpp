@@ -14,7 +14,8 @@ void FaceBatch::addShaded(const std::array<Corner, 3>& corners) {
     flushFlat();
     const auto isTranslucent = [](const Corner& corner) { return corner.color.alpha < 1; };
     if (translucentSheet_ || std::ranges::any_of(corners, isTranslucent)) {
-        const Outline face = makeOutline(std::array{corners[0].position, corners[1].position, corners[2].position});
+        const Outline face =
+            makeOutline(std::array{corners[0].position, corners[1].position, corners[2].position});
         if (!translucentSheet_ || !translucentSheet_->tryAdd(face)) {
             flushShaded();
             translucentSheet_.emplace().tryAdd(face);
@@ -61,7 +62,8 @@ void FaceBatch::flushShaded() {
             const auto& [position, color] = corners[i];
             positions.push_back(position);
             cairo_mesh_pattern_line_to(mesh.get(), position.x, context_.toUser(position).y);
-            cairo_mesh_pattern_set_corner_color_rgba(mesh.get(), i, color.red, color.green, color.blue, color.alpha);
+            cairo_mesh_pattern_set_corner_color_rgba(mesh.get(), i, color.red, color.green, color.blue,
+                                                     color.alpha);
         }
         cairo_mesh_pattern_end_patch(mesh.get());
     }

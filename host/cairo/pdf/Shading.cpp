@@ -34,10 +34,14 @@ Rectangle2i texelsUnder(const ShadedTriangle& corners, const Texture& texture) {
 /// Whether the texels under the triangle are a stretch of a colormap that changes evenly.
 bool isEvenRamp(const ShadedTriangle& corners, const Texture& texture) {
     const Rectangle2i texels = texelsUnder(corners, texture);
-    const auto isBeyondEnds = [](const ShadedPoint& corner) { return corner.shade.s < 0 || corner.shade.s > 1; };
+    const auto isBeyondEnds = [](const ShadedPoint& corner) {
+        return corner.shade.s < 0 || corner.shade.s > 1;
+    };
     if (texels.getHeight() > 0 || texels.getWidth() == 0 || std::ranges::any_of(corners, isBeyondEnds))
         return false;
-    const auto colorAt = [&](int step) { return texture.at(texels.getXMin() + step, texels.getYMin()).asColor4d(); };
+    const auto colorAt = [&](int step) {
+        return texture.at(texels.getXMin() + step, texels.getYMin()).asColor4d();
+    };
     for (int step = 1; step <= texels.getWidth(); ++step) {
         const Color4d onRamp = mix(colorAt(0), colorAt(texels.getWidth()), double(step) / texels.getWidth());
         const Color4d atBorder = mix(colorAt(step - 1), colorAt(step), 0.5);
@@ -62,7 +66,8 @@ void addLinearParts(FaceBatch& batch, const ShadedTriangle& triangle, const auto
         if (depth == maxDepth || (isLinear(a, ab, b) && isLinear(b, bc, c) && isLinear(c, ca, a)))
             batch.addShaded({{{a.position, colorOf(a)}, {b.position, colorOf(b)}, {c.position, colorOf(c)}}});
         else
-            for (const ShadedTriangle& part : {ShadedTriangle{a, ab, ca}, {ab, b, bc}, {ca, bc, c}, {ab, bc, ca}})
+            for (const ShadedTriangle& part :
+                 {ShadedTriangle{a, ab, ca}, {ab, b, bc}, {ca, bc, c}, {ab, bc, ca}})
                 pending.emplace_back(part, depth + 1);
     }
 }
@@ -99,7 +104,8 @@ Polygon cutOff(Polygon& polygon, double Shade::*coordinate, double limit) {
 }
 
 /// Calls `visit(strip, number)` for the polygon's parts in the strips from `first` to `last`, of `count`.
-void forEachStrip(Polygon polygon, double Shade::*coordinate, int first, int last, int count, const auto& visit) {
+void forEachStrip(Polygon polygon, double Shade::*coordinate, int first, int last, int count,
+                  const auto& visit) {
     // Strips finer than a colormap commonly has are joined.
     constexpr int maxStrips = 1024;
     const int stride = (last - first) / maxStrips + 1;
@@ -126,13 +132,15 @@ Outline withSeams(const Outline& outline) {
 
 void addAsVectors(FaceBatch& batch, const ShadedTriangle& corners, const Texture* texture) {
     if (!texture || isEvenRamp(corners, *texture)) {
-        addLinearParts(batch, corners, [&](const ShadedPoint& point) { return point.shade.resolve(texture); });
+        addLinearParts(batch, corners,
+                       [&](const ShadedPoint& point) { return point.shade.resolve(texture); });
         return;
     }
     const Rectangle2i texels = texelsUnder(corners, *texture);
     const auto addRow = [&](const Polygon& strip, int row) {
-        forEachStrip(strip, &Shade::s, texels.getXMin(), texels.getXMax(), texture->getWidth(),
-                     [&](const Polygon& cell, int column) { addTexel(batch, cell, texture->at(column, row)); });
+        forEachStrip(
+            strip, &Shade::s, texels.getXMin(), texels.getXMax(), texture->getWidth(),
+            [&](const Polygon& cell, int column) { addTexel(batch, cell, texture->at(column, row)); });
     };
     forEachStrip({corners.begin(), corners.end()}, &Shade::t, texels.getYMin(), texels.getYMax(),
                  texture->getHeight(), addRow);

@@ -52,7 +52,8 @@ Outline makeOutline(std::span<const Point2d> corners) {
 Rectangle2i getPixelBounds(std::span<const Point2d> points) {
     const auto [left, right] = std::ranges::minmax(points, {}, &Point2d::x);
     const auto [bottom, top] = std::ranges::minmax(points, {}, &Point2d::y);
-    return Rectangle2d(std::floor(left.x), std::floor(bottom.y), std::ceil(right.x), std::ceil(top.y)).asRectangle2i();
+    return Rectangle2d(std::floor(left.x), std::floor(bottom.y), std::ceil(right.x), std::ceil(top.y))
+        .asRectangle2i();
 }
 
 bool Sheet::tryAdd(const Outline& face) {
@@ -102,7 +103,8 @@ std::vector<std::vector<Outline>> joinIntoSheets(std::span<const Outline> faces)
             // A face on the other side of an edge runs along it the other way.
             forEachEdge(index, [&](Point2d from, Point2d to) {
                 const Edge shared = makeEdge(to, from);
-                if (const auto owner = owners.lower_bound(shared); owner != owners.end() && owner->first == shared)
+                if (const auto owner = owners.lower_bound(shared);
+                    owner != owners.end() && owner->first == shared)
                     candidates.push_back(owners.extract(owner).mapped());
             });
         }

@@ -23,7 +23,8 @@ void FacePainter::paintTriangle(unsigned primitive, const std::array<unsigned, 3
         return;
     polygon_.clear();
     for (std::size_t i = 0; i < corners.size(); ++i)
-        ViewVolume::append(polygon_, positions[i], vertices_.getShade(primitive, corners[i], corners.back(), *side));
+        ViewVolume::append(polygon_, positions[i],
+                           vertices_.getShade(primitive, corners[i], corners.back(), *side));
     clip_polygon(polygon_, volume_.getPlanes());
     if (polygon_.getSize() > 0)
         paintClipped();
@@ -55,7 +56,8 @@ void FacePainter::paintQuad(unsigned primitive, const std::array<unsigned, 4>& c
 
 bool FacePainter::paintWhole(unsigned primitive, const std::array<unsigned, 4>& corners) {
     std::array<Point4d, 4> positions;
-    std::ranges::transform(corners, positions.begin(), [&](unsigned corner) { return vertices_.getPosition(corner); });
+    std::ranges::transform(corners, positions.begin(),
+                           [&](unsigned corner) { return vertices_.getPosition(corner); });
     const std::optional<Side> side = getShownSide(positions[0], positions[1], positions[2]);
     if (!side)
         return false;
@@ -63,9 +65,10 @@ bool FacePainter::paintWhole(unsigned primitive, const std::array<unsigned, 4>& 
     const Shade shade = vertices_.getShade(primitive, corners.back(), *side);
     std::array<Point2d, 4> outline;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const bool plain = volume_.contains(positions[i]) &&
-                           getShownSide(positions[i], positions[(i + 1) % 4], positions[(i + 2) % 4]) == side &&
-                           vertices_.getShade(primitive, corners[i], corners.back(), *side) == shade;
+        const bool plain =
+            volume_.contains(positions[i]) &&
+            getShownSide(positions[i], positions[(i + 1) % 4], positions[(i + 2) % 4]) == side &&
+            vertices_.getShade(primitive, corners[i], corners.back(), *side) == shade;
         if (!plain)
             return false;
         outline[i] = volume_.toSurface(positions[i]);

@@ -17,7 +17,8 @@ Point2d alignToPixelCenter(Point2d point, const Attributes& attributes) {
         const bool atScissor = attributes.scissoring && std::abs(coordinate - scissorEnd) < tolerance;
         return atScissor ? scissorEnd - 0.5 : std::floor(coordinate + tolerance) + 0.5;
     };
-    return {align(point.x, attributes.scissorRectangle.getXMax()), align(point.y, attributes.scissorRectangle.getYMax())};
+    return {align(point.x, attributes.scissorRectangle.getXMax()),
+            align(point.y, attributes.scissorRectangle.getYMax())};
 }
 
 /// Where the colour jumps from one segment to the next, the vertex between them stands twice.
@@ -40,7 +41,8 @@ VertexVector collectVertices(const Settings& settings, const VertexStage& stage,
     return vertices;
 }
 
-void paintTextBox(const Settings& settings, Draw2D& surface, const VertexStage& stage, const ViewVolume& volume) {
+void paintTextBox(const Settings& settings, Draw2D& surface, const VertexStage& stage,
+                  const ViewVolume& volume) {
     std::vector<Point2d> outline;
     for (const unsigned corner : {0, 1, 3, 2})
         outline.push_back(volume.toSurface(stage.getPosition(corner)));
@@ -63,7 +65,8 @@ void paintPoint(const Settings& settings, Draw2D& surface, unsigned primitive, u
     const Color4d color = stage.getShade(primitive, vertex).resolve(stage.getTexture());
     const double size = limitedSize(settings.attributes.pointSize);
     if (settings.attributes.roundPoints) {
-        surface.strokeLine(std::array{center, center}, false, {.color = color, .width = size, .cap = LineCap::Round});
+        surface.strokeLine(std::array{center, center}, false,
+                           {.color = color, .width = size, .cap = LineCap::Round});
         return;
     }
     const double half = std::round(size) / 2;

@@ -54,13 +54,14 @@ Pen Stroker::makePen(const Color4d& color, double lengthBefore) const {
             .smooth = settings_.line.smoothing};
 }
 
-void Stroker::stroke(std::span<const Point2d> points, bool closed, const Color4d& color, double lengthBefore) const {
+void Stroker::stroke(std::span<const Point2d> points, bool closed, const Color4d& color,
+                     double lengthBefore) const {
     if (settings_.attributes.stipplePattern != 0)
         surface_.strokeLine(points, closed, makePen(color, lengthBefore));
 }
 
-void Stroker::stroke(std::span<const ShadedPoint> points, bool closed, const gui_objects::renderer::Texture* texture,
-                     double lengthBefore) const {
+void Stroker::stroke(std::span<const ShadedPoint> points, bool closed,
+                     const gui_objects::renderer::Texture* texture, double lengthBefore) const {
     std::vector<Piece> pieces = cutIntoPieces(points, texture, lengthBefore);
     if (pieces.size() == 1) {
         const auto& [outline, color, before] = pieces.front();
@@ -72,7 +73,8 @@ void Stroker::stroke(std::span<const ShadedPoint> points, bool closed, const gui
 }
 
 std::vector<Stroker::Piece> Stroker::cutIntoPieces(std::span<const ShadedPoint> points,
-                                                   const gui_objects::renderer::Texture* texture, double lengthBefore) {
+                                                   const gui_objects::renderer::Texture* texture,
+                                                   double lengthBefore) {
     std::vector<Piece> pieces;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const ShadedPoint &from = points[i - 1], &to = points[i];

@@ -25,7 +25,8 @@ private:
     };
 
     static std::vector<Piece> cutIntoPieces(std::span<const gui_objects::ShadedPoint> points,
-                                            const gui_objects::renderer::Texture* texture, double lengthBefore);
+                                            const gui_objects::renderer::Texture* texture,
+                                            double lengthBefore);
     void strokePieces(std::vector<Piece>& pieces, bool closed) const;
     gui_objects::Pen makePen(const gui_objects::Color4d& color, double lengthBefore) const;
 

@@ -90,8 +90,8 @@ Reflection reflect(const Settings& settings, const Material& material, const Poi
             continue;
         const double alignment = saturated(dot(normal, normalized(towardsLight + towardsViewer)));
         sum.matte = sum.matte + light->getDiffuse() * material.diffuse * incidence;
-        sum.highlight =
-            sum.highlight + light->getSpecular() * material.specular * std::pow(alignment, material.shininess);
+        sum.highlight = sum.highlight +
+                        light->getSpecular() * material.specular * std::pow(alignment, material.shininess);
     }
     return sum;
 }
@@ -99,8 +99,10 @@ Reflection reflect(const Settings& settings, const Material& material, const Poi
 } // namespace
 
 VertexStage::VertexStage(const Settings& settings)
-    : settings_(settings), modelToClip_(settings.view.projection * settings.view.modelView),
-      texture_(settings.data.textureCoordinates.binding == Binding::Off ? nullptr : settings.attributes.texture) {}
+    : settings_(settings),
+      modelToClip_(settings.view.projection * settings.view.modelView),
+      texture_(settings.data.textureCoordinates.binding == Binding::Off ? nullptr
+                                                                        : settings.attributes.texture) {}
 
 Point4d VertexStage::toClip(const Point3d& point) const {
     return modelToClip_ * Point4d{point.x, point.y, point.z};
@@ -109,7 +111,8 @@ Point4d VertexStage::toClip(const Point3d& point) const {
 Point3d VertexStage::readPosition(unsigned vertex) const {
     const VertexData& data = settings_.data;
     const bool indexed = data.indices.kind != ArrayDesc::Kind::None;
-    const Element p = read(data.positions, indexed ? static_cast<std::size_t>(read(data.indices, vertex)[0]) : vertex);
+    const Element p =
+        read(data.positions, indexed ? static_cast<std::size_t>(read(data.indices, vertex)[0]) : vertex);
     return {p[0], p[1], p[2]};
 }
 
@@ -128,20 +131,22 @@ Vector3d VertexStage::getEyeNormal(unsigned primitive, unsigned vertex, Side sid
 Shade VertexStage::getShade(unsigned primitive, unsigned vertex, Side side) const {
     const Attributes& attributes = settings_.attributes;
     const bool replaced = texture_ && attributes.textureMode == TextureMode::Replace;
-    const auto [red, green, blue, alpha] = replaced ? white : read(settings_.data.colors, primitive, vertex, white);
+    const auto [red, green, blue, alpha] =
+        replaced ? white : read(settings_.data.colors, primitive, vertex, white);
 
     Reflection light{.matte = {red, green, blue}};
     if (attributes.lighting && !replaced) {
         const Point3d local = readPosition(vertex);
         const Point4d eye = settings_.view.modelView * Point4d{local.x, local.y, local.z};
-        light = reflect(settings_, materialFor(attributes, light.matte), Point3d{eye.x, eye.y, eye.z} * (1 / eye.w),
-                        getEyeNormal(primitive, vertex, side));
+        light = reflect(settings_, materialFor(attributes, light.matte),
+                        Point3d{eye.x, eye.y, eye.z} * (1 / eye.w), getEyeNormal(primitive, vertex, side));
     }
     if (!attributes.separateSpecular)
         light = {.matte = light.matte + light.highlight};
 
     const Radiance matte = saturated(light.matte);
-    const Element texel = texture_ ? read(settings_.data.textureCoordinates, primitive, vertex, {}) : Element{};
+    const Element texel =
+        texture_ ? read(settings_.data.textureCoordinates, primitive, vertex, {}) : Element{};
     return {.color = {matte.red, matte.green, matte.blue, saturated(alpha)},
             .highlight = saturated(light.highlight),
             .s = tamed(texel[0]),

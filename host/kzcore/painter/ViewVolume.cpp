@@ -61,7 +61,8 @@ ShadedPoint ViewVolume::toSurface(const VertexVector& vertices, std::size_t inde
     const Point4d& position = vertices.points[index];
     const auto [red, green, blue] = vertices.normals[index];
     const auto [s, t] = vertices.textureCoords[index];
-    return {toSurface(position), {vertices.colors[index], {red, green, blue}, s, t, opaque_},
+    return {toSurface(position),
+            {vertices.colors[index], {red, green, blue}, s, t, opaque_},
             1 / std::max(position.w, leastW)};
 }
 

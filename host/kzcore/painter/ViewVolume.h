@@ -13,7 +13,8 @@ public:
 
     /// The viewport must not be empty.
     ViewVolume(const Settings& settings, PlaneSet userPlanes);
-    explicit ViewVolume(const Settings& settings) : ViewVolume(settings, settings.attributes.enabledClipPlanes) {}
+    explicit ViewVolume(const Settings& settings)
+        : ViewVolume(settings, settings.attributes.enabledClipPlanes) {}
 
     gui_objects::ClipPlanes getPlanes() const { return {planes_.data(), numPlanes_}; }
     /// False for a point that is not finite.
