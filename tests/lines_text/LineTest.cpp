@@ -129,6 +129,15 @@ TEST_F(Lines, WideLinesCarryTheirColours) {
     EXPECT_EQ(countPixels(separate, green), 640);
 }
 
+TEST_F(Lines, ColormappedDashesSurviveBehindAPeeledLayer) {
+    camera.setDepthSort(true);
+    LineStrip& line = addLine({{10, 50}, {90, 50}}, 8);
+    line.setColormapped({0, 1}, std::make_shared<Texture>(makeColors({{0, 0, 255, 128}}), true));
+    line.setLineStyle(LineStyle::Dashed);
+    addRectangle(camera, {0, 0, 100, 100}, {255, 255, 255, 128}, 50);
+    EXPECT_THAT(dashesInRow(draw(), 50), ElementsAre(Dash{10, 32}, Dash{74, 16}));
+}
+
 TEST_F(Lines, AlignedThinLineCoversOneRowUnderMultisampling) {
     options.samples = 4;
     LineStrip& line = addLine({{10, 63.9}, {90, 63.9}}, 1);
@@ -189,21 +198,24 @@ TEST_F(Lines, WideLinesLandOnTheSamePixelsInTilesAndFlipped) {
 
 TEST_F(Lines, DenseWindingLineHasNoHoles) {
     options.samples = 4;
-    std::vector<Point3d> spiral;
-    for (double angle = 0; angle < 10 * std::numbers::pi; angle += 0.007) {
-        const double radius = 1.5 * angle; // the turns overlap by half a pixel
-        spiral.push_back({50 + radius * std::cos(angle), 50 + radius * std::sin(angle)});
-    }
-    LineStrip& line = addLine(spiral, 10);
-    for (const LineJoin join : {LineJoin::Miter, LineJoin::Bevel}) {
+    LineStrip& line = addLine({}, 10);
+    // The finer steps turn too little for a join, and the coarser have one at every vertex.
+    for (const auto& [step, join] :
+         {std::pair{0.007, LineJoin::Miter}, {0.021, LineJoin::Miter}, {0.023, LineJoin::Bevel}}) {
+        std::vector<Point3d> spiral;
+        for (double angle = 0; angle < 10 * std::numbers::pi; angle += step) {
+            const double radius = 1.5 * angle; // the turns overlap by half a pixel
+            spiral.push_back({50 + radius * std::cos(angle), 50 + radius * std::sin(angle)});
+        }
+        line.setStrip(spiral);
         line.setLineJoin(join);
         const Image image = draw();
         int holes = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
-                holes += std::hypot(x - 50, y - 50) > 8 && std::hypot(x - 50, y - 50) < 40 &&
-                         image.at(x, y) != black;
-        EXPECT_EQ(holes, 0);
+                if (const double radius = std::hypot(x - 50, y - 50); 8 < radius && radius < 40)
+                    holes += image.at(x, y) != black;
+        EXPECT_EQ(holes, 0) << step;
     }
 }
 
@@ -262,6 +274,14 @@ TEST_F(Lines, OnlyStripsHaveJoinsAndThePreferencesChooseThem) {
         services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(software);
         EXPECT_EQ(draw().at(48, 26) == black, software);
     }
+}
+
+TEST_F(Lines, SomeVendorsGetStripsWhateverThePreference) {
+    if (rerunWith({{"force_gl_vendor", "AMD"}}))
+        return;
+    const ScopedPreference off(GraphicsPrefs::WideLineStrips, 0);
+    addLine({{20, 30}, {70, 30}, {70, 80}}, 10);
+    EXPECT_EQ(draw().at(73, 26), black);
 }
 
 TEST_F(Lines, AnOldOpenGLDrawsThemToo) {

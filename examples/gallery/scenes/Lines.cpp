@@ -89,7 +89,7 @@ void addLoops(ParentNode& parent) {
 /// A spiral too large for its frame, which the clipping node fills.
 void addFramedSpiral(ParentNode& parent, ParentNode& clipped, const Rectangle2d& frame, Color4b color) {
     const Point3d centre{frame.getCenter().x, frame.getCenter().y};
-    addLine(clipped, trace(900, [&](double t) { return polar(centre, 2 + 118 * t, 14 * pi * t); }), 5, color);
+    addLine(clipped, trace(900, [&](double t) { return polar(centre, 2 + 102 * t, 12 * pi * t); }), 5, color);
     const double left = frame.getXMin(), right = frame.getXMax(), bottom = frame.getYMin(),
                  top = frame.getYMax();
     addLine<LineLoop>(parent, {{left, bottom}, {right, bottom}, {right, top}, {left, top}}, 0.5, slate)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,31 +13,38 @@ namespace {
 
 /// In pixels: a vertex this near to the one before it is left out.
 constexpr double leastStep = 0.1;
-/// In pixels: a mitre that adds less than this to its bevel is below the rasteriser's precision.
-constexpr double leastMiter = 1.0 / 512;
 /// In pixels: how far the cap of a dashed line reaches into it.
 constexpr double stippledCapOverlap = 1;
 
 /// A vertex of the line in window coordinates, with its normalised depth.
 struct Station {
     osg::Vec3d position;
+    osg::Vec2d direction; ///< of the segment that ends here
+    double distance;      ///< along the line
     unsigned vertex;
-    double distance; ///< along the line
 };
 
-/// A cut across the stroke, as indices of output vertices. Pieces meet at the centre as well as at the sides:
-/// a join whose corner lay in the middle of a rectangle's edge would leave cracks.
+/// A cut across the stroke, as indices of output vertices.
 struct Section {
-    unsigned left, centre, right;
+    unsigned left, right;
+    /// Only beside a join, whose tip would leave cracks if it lay in the middle of an edge.
+    std::optional<unsigned> centre;
 };
 
-struct Segment {
-    osg::Vec2d direction;
-    Section start, end;
+/// Where one segment ends and the next begins.
+struct Corner {
+    Section in, out;
 };
 
 osg::Vec2d rightOf(const osg::Vec2d& direction) {
     return {direction.y(), -direction.x()};
+}
+
+/// From a corner to where the right edges of its two segments meet, in half widths. Not finite, or very long,
+/// where the line doubles back.
+osg::Vec2d miterOf(const osg::Vec2d& before, const osg::Vec2d& after) {
+    const osg::Vec2d sum = before + after;
+    return rightOf(sum) * (2 / sum.length2());
 }
 
 /// Null for a null source. An overall value stays one.
@@ -78,9 +86,11 @@ public:
     }
 
 private:
+    /// Enough for a join at every vertex. Pages that stay unused cost nothing.
     void reserveFor(std::size_t numSegments) {
-        constexpr std::size_t verticesPerSegment = 7, indicesPerSegment = 18;
+        constexpr std::size_t verticesPerSegment = 6, indicesPerSegment = 18;
         vertices_->reserve(verticesPerSegment * numSegments);
+        path_.reserve(numSegments);
         triangles_->reserve(indicesPerSegment * numSegments);
     }
 
@@ -115,79 +125,104 @@ private:
 
     void extendPath(const osg::Vec3d& position, unsigned vertex) {
         if (path_.empty())
-            return path_.push_back({position, vertex, 0});
-        const osg::Vec3d step = position - path_.back().position;
-        if (step.length2() > leastStep * leastStep)
-            path_.push_back(
-                {position, vertex, path_.back().distance + osg::Vec2d(step.x(), step.y()).length()});
+            return path_.push_back({position, {}, 0, vertex});
+        const Station& last = path_.back();
+        const osg::Vec3d step = position - last.position;
+        if (step.length2() <= leastStep * leastStep)
+            return;
+        osg::Vec2d direction(step.x(), step.y());
+        const double length = direction.normalize();
+        // A segment seen end on has no direction of its own.
+        path_.push_back({position, length > 0 ? direction : last.direction, last.distance + length, vertex});
     }
 
     /// Leaves the path empty.
     void strokePath(bool closed) {
-        if (path_.size() >= 2) {
-            if (closed)
-                path_.back().position = path_.front().position;
-            const Segment first = addSegment(path_[0], path_[1], {});
-            Segment last = first;
-            for (std::size_t i = 1; i + 1 < path_.size(); ++i) {
-                const Segment next = addSegment(path_[i], path_[i + 1], last.direction);
-                addJoin(path_[i], last, next);
-                last = next;
-            }
-            if (closed) {
-                addJoin(path_.back(), last, {first.direction, addSection(path_.back(), first.direction)});
-            } else if (stroke_.cap == WideLineUserData::Cap::Square) {
-                addCap(path_.front(), -first.direction);
-                addCap(path_.back(), last.direction);
-            }
-        }
+        if (path_.size() >= 2)
+            closed ? strokeClosedPath() : strokeOpenPath();
         path_.clear();
     }
 
-    /// A segment seen end on has no direction of its own, and keeps the one before it.
-    Segment addSegment(const Station& from, const Station& to, const osg::Vec2d& formerDirection) {
-        osg::Vec2d direction(to.position.x() - from.position.x(), to.position.y() - from.position.y());
-        if (direction.normalize() == 0)
-            direction = formerDirection;
-        const Segment segment{direction, addSection(from, direction), addSection(to, direction)};
-        addRectangle(segment.start, segment.end);
-        return segment;
+    void strokeOpenPath() {
+        const Station &first = path_.front(), &last = path_.back();
+        const osg::Vec2d setOut = path_[1].direction;
+        const Section beforeLast = addInnerCorners(addSection(first, rightOf(setOut)));
+        addRectangle(beforeLast, addSection(last, rightOf(last.direction)));
+        if (stroke_.cap == WideLineUserData::Cap::Square) {
+            addCap(first, -setOut);
+            addCap(last, last.direction);
+        }
+    }
+
+    /// The corner at which the path closes is made at both ends, which differ in their distance.
+    void strokeClosedPath() {
+        Station &first = path_.front(), &last = path_.back();
+        last.position = first.position;
+        first.direction = last.direction;
+        const osg::Vec2d setOut = path_[1].direction;
+        addSegment(addInnerCorners(addCorner(first, setOut).out), last, setOut);
+    }
+
+    /// Strokes all but the last segment, and gives the section at which that starts.
+    Section addInnerCorners(Section start) {
+        for (std::size_t i = 1; i + 1 < path_.size(); ++i)
+            start = addSegment(start, path_[i], path_[i + 1].direction);
+        return start;
+    }
+
+    /// With the join at its end. Gives the section at which the next segment starts.
+    Section addSegment(const Section& start, const Station& end, const osg::Vec2d& onward) {
+        const Corner corner = addCorner(end, onward);
+        addRectangle(start, corner.in);
+        if (corner.in.centre)
+            addJoin(end, onward, corner);
+        return corner.out;
+    }
+
+    /// At a turn too slight for any join to show, the two segments share one section.
+    Corner addCorner(const Station& at, const osg::Vec2d& onward) {
+        if ((onward - at.direction).length2() * halfWidth_ * halfWidth_ < leastStep * leastStep) {
+            const Section shared = addSection(at, miterOf(at.direction, onward));
+            return {shared, shared};
+        }
+        Corner corner{addSection(at, rightOf(at.direction)), addSection(at, rightOf(onward))};
+        corner.in.centre = corner.out.centre = addVertex(at, {});
+        return corner;
+    }
+
+    /// Fills the wedge that opens on the outside of a turn.
+    void addJoin(const Station& at, const osg::Vec2d& onward, const Corner& corner) {
+        const bool turnsLeft = rightOf(at.direction) * onward < 0;
+        const unsigned from = turnsLeft ? corner.in.right : corner.in.left;
+        const unsigned to = turnsLeft ? corner.out.right : corner.out.left;
+        addTriangle(from, *corner.in.centre, to);
+        if (stroke_.join != WideLineUserData::Join::Miter)
+            return;
+        const osg::Vec2d tip = miterOf(at.direction, onward) * (turnsLeft ? halfWidth_ : -halfWidth_);
+        if (tip.length() <= miterLimit * stroke_.width)
+            addTriangle(from, addVertex(at, tip), to);
     }
 
     void addCap(const Station& end, const osg::Vec2d& outward) {
         const double overlap = stroke_.isStippled() ? stippledCapOverlap : 0;
-        const Section inner = addSection(end, outward, outward * -overlap);
-        addRectangle(inner, addSection(end, outward, outward * halfWidth_));
+        const Section inner = addSection(end, rightOf(outward), outward * -overlap);
+        addRectangle(inner, addSection(end, rightOf(outward), outward * halfWidth_));
     }
 
-    /// Fills the wedge that opens on the outside of a turn.
-    void addJoin(const Station& at, const Segment& before, const Segment& after) {
-        const bool turnsLeft = rightOf(before.direction) * after.direction < 0;
-        const unsigned from = turnsLeft ? before.end.right : before.end.left;
-        const unsigned to = turnsLeft ? after.start.right : after.start.left;
-        addTriangle(from, before.end.centre, to);
-
-        // The mitre's tip lies at halfWidth / cosine from the vertex, and the bevel at halfWidth * cosine.
-        const double cosine = std::sqrt(std::max(0.0, (1 + before.direction * after.direction) / 2));
-        if (stroke_.join != WideLineUserData::Join::Miter ||
-            halfWidth_ > miterLimit * stroke_.width * cosine ||
-            halfWidth_ * (1 / cosine - cosine) < leastMiter)
-            return;
-        const osg::Vec2d tip =
-            rightOf(before.direction + after.direction) * halfWidth_ / (2 * cosine * cosine);
-        addTriangle(from, addVertex(at, turnsLeft ? tip : -tip), to);
+    /// `right` leads to the right edge, in half widths.
+    Section addSection(const Station& at, const osg::Vec2d& right, const osg::Vec2d& shift = {}) {
+        return {addVertex(at, shift - right * halfWidth_), addVertex(at, shift + right * halfWidth_)};
     }
 
-    Section addSection(const Station& at, const osg::Vec2d& direction, const osg::Vec2d& shift = {}) {
-        const osg::Vec2d side = rightOf(direction) * halfWidth_;
-        return {addVertex(at, shift - side), addVertex(at, shift), addVertex(at, shift + side)};
+    void addRectangle(const Section& start, const Section& end) {
+        addFan(start, end.left);
+        addFan(end, start.right);
     }
 
-    void addRectangle(const Section& a, const Section& b) {
-        addTriangle(a.left, a.centre, b.left);
-        addTriangle(a.centre, b.centre, b.left);
-        addTriangle(a.centre, a.right, b.centre);
-        addTriangle(a.right, b.right, b.centre);
+    void addFan(const Section& section, unsigned apex) {
+        addTriangle(section.left, section.centre.value_or(section.right), apex);
+        if (section.centre)
+            addTriangle(*section.centre, section.right, apex);
     }
 
     void addTriangle(unsigned a, unsigned b, unsigned c) {

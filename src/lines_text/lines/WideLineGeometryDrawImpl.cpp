@@ -3,6 +3,7 @@
 #include "kzutils/GraphicsPrefs.h"
 #include "lines_text/LineWidth.h"
 #include "peers/PeerState.h"
+#include "scene/DepthPeelingControls.h"
 #include "scene/VisitorRecords.h"
 #include "services/OpenGLState.h"
 
@@ -112,7 +113,8 @@ void installWideLineDrawing(osg::Geode& geode, Stroke stroke) {
         const auto& stipple =
             *static_cast<const osg::LineStipple*>(stateSet.getAttribute(osg::StateAttribute::LINESTIPPLE));
         stroke.stippleLength = static_cast<double>(stipple.getFactor()) * stippleBits;
-        stroke.stippleUnit = first.getTexCoordArray(0) ? 1 : 0;
+        // The unit after the line's own texture is taken while its camera is peeled.
+        stroke.stippleUnit = first.getTexCoordArray(0) ? DepthPeelingControls::getTextureUnit() + 1 : 0;
         applyStippleTexture(stateSet, stipple.getPattern(), stroke.stippleUnit);
     }
 
