@@ -20,11 +20,16 @@ void draw(const Scene& scene, const Options& options) {
 
     kz::ZEPHCanvas canvas(options.canvas);
     canvas.update(figure);
+    const std::string path = options.folder / (std::string(scene.name) + (options.pdf ? ".pdf" : ".png"));
+    if (options.pdf) {
+        canvas.printToPdf(path);
+        std::cout << path << std::endl;
+        return;
+    }
+
     const gui_objects::Image picture = canvas.capture(options.capture);
     if (picture.getWidth() == 0)
         throw std::runtime_error("The scene could not be drawn");
-
-    const std::string path = options.folder / (std::string(scene.name) + ".png");
     gui_objects::writePng(picture, path);
     std::cout << path << "  " << picture.getWidth() << " x " << picture.getHeight() << std::endl;
 }
@@ -37,7 +42,10 @@ bool drawAll(const Options& options) {
 
     bool succeeded = true;
     for (const Scene* scene : options.scenes) {
-        const services::ReportHandler handler([&](const services::Report& report) {
+        const services::ReportHandler handler([&](services::Report report) {
+            // The painter leaves out pixmaps and volumes, and the rest of the picture is good.
+            if (options.isPainted() && report.identifier == "KORVAX:KZ:UnimplementedRenderingFeature")
+                report.severity = services::Severity::Warning;
             std::cerr << scene->name << ": " << report << '\n';
             succeeded &= report.severity != services::Severity::Error;
         });

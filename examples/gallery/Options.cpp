@@ -10,6 +10,8 @@ const char* const usage = R"(usage: vantor-gallery [SCENE...] [OPTION...]
 Draws the named scenes, or all of them, into DIR/SCENE.png at 800 x 600 pixels.
 
   --out DIR       where the pictures go (default: out)
+  --route ROUTE   opengl (default), or painter, which needs no OpenGL
+  --pdf           with the painter: write DIR/SCENE.pdf, in vectors
   --scale S       pixel scale: the picture is S times as large
   --tile PIXELS   draw in square tiles and assemble them
   --samples N     samples for each pixel
@@ -56,6 +58,20 @@ private:
     std::string last_;
 };
 
+gui_objects::scene_server::RenderMode parseRoute(const std::string& name) {
+    using gui_objects::scene_server::RenderMode;
+    if (name != "opengl" && name != "painter")
+        throw std::invalid_argument("--route takes opengl or painter, not \"" + name + '"');
+    return name == "opengl" ? RenderMode::OpenGL : RenderMode::Painter;
+}
+
+void checkAgainstRoute(const Options& options) {
+    if (options.pdf && !options.isPainted())
+        throw std::invalid_argument("--pdf needs --route painter");
+    if (options.isPainted() && (options.capture != kz::CaptureOptions() || options.canvas.samples > 1))
+        throw std::invalid_argument("--scale, --tile, --samples and --flip need --route opengl");
+}
+
 } // namespace
 
 Options parseOptions(std::span<char*> commandLine) {
@@ -64,6 +80,10 @@ Options parseOptions(std::span<char*> commandLine) {
         const std::string word = arguments.take();
         if (word == "--out")
             options.folder = arguments.takeValue();
+        else if (word == "--route")
+            options.canvas.mode = parseRoute(arguments.takeValue());
+        else if (word == "--pdf")
+            options.pdf = true;
         else if (word == "--scale")
             options.capture.scale = arguments.takeNumber(0.1, 32.0);
         else if (word == "--tile")
@@ -83,6 +103,7 @@ Options parseOptions(std::span<char*> commandLine) {
         else
             throw std::invalid_argument("There is no scene \"" + word + "\"; --list names them");
     }
+    checkAgainstRoute(options);
     if (options.scenes.empty())
         for (const Scene& scene : allScenes())
             options.scenes.push_back(&scene);

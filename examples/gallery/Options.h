@@ -15,6 +15,9 @@ struct Options {
     std::filesystem::path folder = "out";
     kz::CanvasOptions canvas{.width = width, .height = height};
     kz::CaptureOptions capture;
+    bool pdf = false;
+
+    bool isPainted() const { return canvas.mode == gui_objects::scene_server::RenderMode::Painter; }
 };
 
 extern const char* const usage;

@@ -1,8 +1,11 @@
 #include "canvas/Canvas.h"
 
+#include "cairo/ImageWriters.h"
 #include "canvas/Work.h"
 #include "graphics/SceneWalk.h"
 #include "kzcore/Renderer.h"
+
+#include <fstream>
 
 namespace kz {
 
@@ -26,6 +29,7 @@ void Canvas::release() {
 }
 
 void Canvas::update(graphics::Figure& figure) {
+    pixelsPerInch_ = figure.settings.screenResolution;
     walk_->update(figure);
 }
 
@@ -40,6 +44,29 @@ Canvas::Hit Canvas::hitTest(const gui_objects::Rectangle2i& area) {
     Hit hit;
     hit.node = client_->performHittest(area, *this, &hit.point);
     return hit;
+}
+
+template <class Writer, class... Arguments>
+auto Canvas::print(Arguments... arguments) {
+    const gui_objects::Rectangle2i area = client_->getDrawableRect();
+    auto writer = std::make_unique<Writer>(area.getWidth(), area.getHeight(), arguments...);
+    auto result = writer->getResult();
+    if (!client_->printToImageWriter(std::move(writer), *this))
+        throw std::runtime_error("The figure could not be printed");
+    return result.get();
+}
+
+gui_objects::Image Canvas::printToImage() {
+    return print<PictureWriter>();
+}
+
+void Canvas::printToPdf(const std::string& path) {
+    const std::string bytes = print<PdfWriter>(pixelsPerInch_);
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    file.close();
+    if (!file)
+        throw std::system_error(errno, std::generic_category(), "Cannot write " + path);
 }
 
 } // namespace kz

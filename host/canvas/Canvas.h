@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/Figure.h"
+#include "gui_objects/Image.h"
 #include "kzcore/SceneClient.h"
 #include "kzcore/SceneServerProxy.h"
 
@@ -27,6 +28,11 @@ public:
     /// In pixels from the lower left, counted from 0. An empty area stands for the point at its corner.
     Hit hitTest(const gui_objects::Rectangle2i& area);
 
+    /// These paint the scene without OpenGL, at the canvas's size, and wait for that. A node that cannot be
+    /// painted is reported and left out. They throw when no picture came of it, or the file was not written.
+    gui_objects::Image printToImage();
+    void printToPdf(const std::string& path);
+
     SceneClient& getClient() { return *client_; }
     /// For further clients to connect to. They must be gone before the canvas is.
     SceneServerFrontEnd& getServer() { return *proxy_->getServer(); }
@@ -46,7 +52,12 @@ protected:
     gui_objects::scene_server::SceneServerProxy& getProxy() { return *proxy_; }
 
 private:
+    template <class Writer, class... Arguments>
+    auto print(Arguments... arguments);
+
     bool open_ = false;
+    /// The figure's, so that its points are points on a printed page.
+    int pixelsPerInch_ = UpdateState::Settings().screenResolution;
     EventSink deafSink_;
     std::unique_ptr<gui_objects::scene_server::SceneServerProxy> proxy_;
     std::unique_ptr<SceneClient> client_;

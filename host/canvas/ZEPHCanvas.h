@@ -14,13 +14,17 @@ struct CanvasOptions {
     int height = 420;
     int samples = 0;           ///< of each pixel; 0 and 1 mean no multisampling
     EventSink* sink = nullptr; ///< receives the user's input
+    /// The painter needs no OpenGL. The client's `setRenderMode` changes it later.
+    gui_objects::scene_server::RenderMode mode = gui_objects::scene_server::RenderMode::OpenGL;
 };
 
-/// How a picture is taken.
+/// How a picture is taken. The painter knows only the defaults, and reports anything else.
 struct CaptureOptions {
     double scale = 1;  ///< the picture is this many times as large as the canvas
     int tile = 0;      ///< drawn in square tiles of this many pixels, and assembled; 0 for one piece
     bool flip = false; ///< drawn upside down, as some surfaces need it, and turned upright again
+
+    friend bool operator==(const CaptureOptions&, const CaptureOptions&) = default;
 };
 
 /// The graphics core's own canvas: an OpenGL context with a rendering thread and a command queue.

@@ -1,6 +1,8 @@
 #include "canvas/ZEPHPeer.h"
 
+#include "cairo/ImageWriters.h"
 #include "canvas/Work.h"
+#include "gui_objects/Draw2D.h"
 #include "services/OpenGLState.h"
 
 #include <GL/gl.h>
@@ -75,6 +77,8 @@ void ZEPHPeer::stop() {
 
 void ZEPHPeer::replaceContext() {
     context_.reset();
+    if (isPainting())
+        return;
     context_ = createOffscreenContext(options_.samples);
     services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(isSoftwareRenderer());
 
@@ -83,6 +87,8 @@ void ZEPHPeer::replaceContext() {
 }
 
 void ZEPHPeer::restartInSameContext() {
+    if (isPainting())
+        return;
     context();
     proxy_->restart(contextId_->get(), false);
 }
@@ -104,6 +110,10 @@ void ZEPHPeer::resize(int width, int height) {
 void ZEPHPeer::drawFrame() {
     if (options_.width == 0 || options_.height == 0)
         return;
+    if (isPainting()) {
+        paint();
+        return;
+    }
     context().setSize(options_.width, options_.height);
     FrameBracket frame(*proxy_);
     proxy_->draw(contextId_->get(), false, 1, 1);
@@ -117,12 +127,24 @@ Image ZEPHPeer::capture(const CaptureOptions& options) {
                                  .asRectangle2i();
     if (area.isEmpty())
         return {};
+    if (isPainting() && options != CaptureOptions())
+        throw std::invalid_argument("The painter neither scales, tiles nor flips a picture");
+    if (isPainting())
+        return paint();
 
     FrameBracket frame(*proxy_);
     Image image = options.tile > 0 ? drawInTiles(area.getWidth(), area.getHeight(), options)
                                    : drawAndRead(area.getWidth(), area.getHeight(), options);
     frame.end();
     return image;
+}
+
+Image ZEPHPeer::paint() {
+    PictureWriter writer(options_.width, options_.height);
+    FrameBracket frame(*proxy_);
+    proxy_->paint(*writer.createSurface(), true);
+    frame.end();
+    return writer.getResult().get();
 }
 
 Image ZEPHPeer::drawAndRead(int width, int height, const CaptureOptions& options) {

@@ -15,7 +15,7 @@ public:
 
     void attachProxy(gui_objects::scene_server::SceneServerProxy& proxy) override;
     void fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) override;
-    void setRenderMode(gui_objects::scene_server::RenderMode) override {}
+    void setRenderMode(gui_objects::scene_server::RenderMode mode) override { options_.mode = mode; }
     void expose() override;
     void setEnterExitEnabled(bool) override {}
     void postCommand(int clientId, std::unique_ptr<Command> command) override;
@@ -32,6 +32,9 @@ public:
     gui_objects::Image capture(const CaptureOptions& options);
 
 private:
+    bool isPainting() const { return options_.mode == gui_objects::scene_server::RenderMode::Painter; }
+    gui_objects::Image paint();
+
     GLContext& context();
     gui_objects::Image drawAndRead(int width, int height, const CaptureOptions& options);
     gui_objects::Image drawInTiles(int width, int height, const CaptureOptions& options);
