@@ -22,8 +22,8 @@ public:
     int getWidth() const override { return width_; }
     int getHeight() const override { return height_; }
 
-    /// To be taken once, before the writer is given away. It is ready when the surface is destroyed, and holds
-    /// an exception if the surface failed.
+    /// To be taken once, before the writer is given away. It is ready when the surface is destroyed, and
+    /// holds an exception if the surface failed.
     std::future<Result> getResult() { return result_.get_future(); }
 
 protected:
