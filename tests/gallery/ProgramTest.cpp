@@ -1,0 +1,50 @@
+#include "cairo/Png.h"
+#include "services/System.h"
+#include "support/Pictures.h"
+#include "support/Process.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+test::CommandResult runGallery(const std::string& arguments) {
+    return test::runCommand("'" + tqGetHostDirectory() + "/../bin/vantor-gallery' " + arguments);
+}
+
+TEST(GalleryProgram, WritesTheSceneAtItsScale) {
+    const test::TemporaryFolder folder;
+    const auto result = runGallery("empty --scale 0.5 --tile 256 --samples 4 --flip --out " + folder / "new");
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, folder / "new/empty.png" + "  400 x 300\n");
+    EXPECT_EQ(test::countPixels(gui_objects::readPng(folder / "new/empty.png"), {204, 204, 204}), 400 * 300);
+}
+
+TEST(GalleryProgram, ExplainsItselfAndItsFailures) {
+    const test::TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "taken/empty.png");
+    const struct {
+        std::string arguments;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"--list", 0, "empty"},
+        {"--help", 0, "usage: vantor-gallery"},
+        {"nonsense", 1, "no scene \"nonsense\""},
+        {"--nonsense", 1, "no option --nonsense"},
+        {"--scale", 1, "--scale needs a value"},
+        {"--scale nan", 1, "--scale takes a number"},
+        {"--tile 256px", 1, "--tile takes a number"},
+        {"empty --out /dev/null/out", 1, "Cannot make the folder"},
+        {"empty --out " + folder / "taken", 1, "Cannot write"},
+        {"empty --samples 63 --out " + folder / "", 1, "63 samples"},
+        {"empty --scale 32 --out " + folder / "", 1, "SurfaceTooLarge"},
+    };
+    for (const auto& [arguments, exitCode, says] : cases) {
+        const auto result = runGallery(arguments);
+        EXPECT_EQ(result.exitCode, exitCode) << arguments;
+        EXPECT_THAT(result.output, HasSubstr(says)) << arguments;
+    }
+}
+
+} // namespace

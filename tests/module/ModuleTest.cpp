@@ -1,0 +1,103 @@
+#include "kzcore/Renderer.h"
+#include "services/Exceptions.h"
+#include "services/Features.h"
+#include "services/System.h"
+#include "support/FigureTest.h"
+#include "support/Process.h"
+#include "vy/Typed.h"
+
+#include <osg/Notify>
+
+namespace {
+
+using testing::MatchesRegex;
+
+class Module : public test::FigureTest {
+protected:
+    Module() {
+        kz::loadRenderer();
+        tqLoadLibrary(path.c_str(), &library);
+    }
+
+    template <class Symbol>
+    Symbol* find(const char* name) {
+        return reinterpret_cast<Symbol*>(tqFindSymbol(library, name));
+    }
+
+    static std::string warningLevel() {
+        return vyArrayToStdString(svCallFeature("OpenSceneGraphWarningLevel", {}, 1)[0].get());
+    }
+
+    static void setWarningLevel(const char* name) {
+        svCallFeature("OpenSceneGraphWarningLevel", {vy::ArrayPtr(vyCreateString(name)).get()});
+    }
+
+    const std::string path = tqGetHostDirectory() + "/libvantor.so";
+    tqLibraryHandle library = nullptr;
+};
+
+template <class Call>
+std::string errorOf(Call call) {
+    try {
+        call();
+    } catch (const fl::except::IUserException& error) {
+        return error.GetID();
+    }
+    return "none";
+}
+
+constexpr const char* featureError = "KORVAX:KZ2:InvalidOSGWarningLevel";
+
+TEST_F(Module, DescribesItself) {
+    EXPECT_THAT(*find<const char*>("vantor_version"), MatchesRegex("([0-9]+\\.){3}[0-9]+"));
+    EXPECT_THAT(*find<const char*>("vantor_build_date"), MatchesRegex("[A-Z][a-z]{2} [ 1-3][0-9] [0-9]{4}"));
+
+    const kz::XrFcnTable* table = find<const kz::XrFcnTable*()>("QueryXrFcnTable_vantor")();
+    EXPECT_NE(table->functions[0], nullptr);
+    EXPECT_EQ(table->functions[1], nullptr);
+}
+
+TEST_F(Module, WorksOnAfterItIsTerminatedAndInitialisedAgain) {
+    const test::TemporaryFolder folder;
+    client().writeToFile(folder / "before.osg", "");
+    canvas().finish();
+    setWarningLevel("always");
+
+    find<void()>("XrTerminate_vantor")();
+    find<void(const char*)>("XrInitialize_vantor")(nullptr);
+
+    EXPECT_EQ(warningLevel(), "fatal");
+    client().writeToFile(folder / "after.osg", "");
+    canvas().finish();
+    EXPECT_THAT(test::readFile(folder / "after.osg"), testing::HasSubstr("Group {"));
+}
+
+TEST_F(Module, TheWarningLevelLetsOpenSceneGraphSpeak) {
+    EXPECT_EQ(errorOf([] { setWarningLevel("Warn"); }), featureError);
+    EXPECT_EQ(errorOf([] { svCallFeature("OpenSceneGraphWarningLevel", {vy::zeros<double>({1}).get()}); }), featureError);
+    EXPECT_EQ(warningLevel(), "fatal");
+
+    setWarningLevel("warn");
+    EXPECT_EQ(warningLevel(), "warn");
+    testing::internal::CaptureStdout();
+    OSG_WARN << "heard" << std::endl;
+    OSG_NOTICE << "unheard" << std::endl;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OSG Error: heard\n\n");
+    setWarningLevel("fatal");
+}
+
+TEST_F(Module, ThePeelingFeaturesTakeExactlyOneValue) {
+    const std::pair<const char*, int> features[] = {
+        {"DepthPeelingNumLayers", 6}, {"DepthPeelingShowAllLayers", 0}, {"DepthPeelingLayerOffset", 1000}};
+    for (const auto& feature : features) {
+        const char* name = feature.first;
+        SCOPED_TRACE(name);
+        const vy::ArrayPtr value = vy::makeArray<int>({1}, {feature.second});
+        EXPECT_EQ(svGetInitialFeatureValue(name), feature.second);
+        EXPECT_EQ(errorOf([&] { svCallFeature(name, {}, 1); }), featureError);
+        EXPECT_EQ(errorOf([&] { svCallFeature(name, {value.get(), value.get()}); }), featureError);
+        EXPECT_EQ(errorOf([&] { svCallFeature(name, {value.get()}); }), "none");
+    }
+}
+
+} // namespace

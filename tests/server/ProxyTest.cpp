@@ -1,0 +1,77 @@
+#include "kzcore/Exceptions.h"
+#include "kzcore/Renderer.h"
+#include "protocol/Commands.h"
+#include "server/OsgCommandSender.h"
+#include "server/OsgSceneServerProxy.h"
+#include "server/ZEPHProxy.h"
+#include "support/FigureTest.h"
+#include "support/Listeners.h"
+
+namespace {
+
+using namespace graphics::scene;
+using namespace kz::openscenegraph;
+using gui_objects::scene_server::RenderingHints;
+using testing::ElementsAre;
+using Server = ::test::FigureTest;
+
+TEST_F(Server, RefusesWhatIsNotACameraOrHasNoPlaceInTheList) {
+    kz::UpdateState state{.viewport = {1, 1, 101, 101}};
+    Camera camera;
+    camera.enter(state);
+    const Cookie cameraPeer = camera.doCreate(client(), state);
+    const Cookie groupPeer = Group().doCreate(client(), state);
+
+    client().insertCamera(groupPeer, 0, false);
+    client().insertCamera(cameraPeer, 1, false);
+    client().insertCamera(cameraPeer, 0, false);
+    client().replaceCamera(cameraPeer, groupPeer, false);
+    client().reorderCameras({groupPeer, cameraPeer});
+    canvas().drawFrame();
+    EXPECT_THAT(::test::takeReportIds(), testing::AllOf(testing::SizeIs(3), testing::Each("KORVAX:KZ:BadCameraException")));
+}
+
+TEST_F(Server, RedrawsOnlyWhenSmoothingChanges) {
+    ::test::StatisticsRecorder recorder(client());
+    for (const bool on : {true, false, false}) {
+        client().setRenderingHint(RenderingHints::GraphicsSmoothing, on);
+        canvas().finish();
+    }
+    EXPECT_EQ(recorder.frames.size(), 1u);
+}
+
+TEST_F(Server, TellsItsClientOfResizesButOfTheScreenOnlyOnce) {
+    EXPECT_EQ(client().getScreenResolution(), 96);
+    client().setScreenResolution(200);
+    canvas().runOnRenderingThread([](auto& proxy) {
+        proxy.resize(1, 2, 30, 40);
+        proxy.resize(0, 0, -1, 10);
+    });
+    EXPECT_EQ(client().getDrawableRect(), Rectangle2i(1, 2, 31, 42));
+    EXPECT_EQ(client().getScreenResolution(), 200);
+}
+
+TEST(ProxyWithoutAPeer, GivesDefaultsAndLeavesCommandsWithTheirSender) {
+    const auto proxy = createZEPHSceneServerProxy();
+    EXPECT_EQ(proxy->getScreenInfo().resolution, 100);
+    EXPECT_EQ(proxy->getTextLogicalBounds({}), Rectangle2d(0, 0, 1, 1));
+
+    std::unique_ptr<kz::Command> command = std::make_unique<TickCommand>(0);
+    proxy->getServer()->sendCommand(1, std::move(command), false);
+    EXPECT_NE(command, nullptr);
+}
+
+TEST(ProxyWithoutAPeer, RunsCommandsAtOnceWithTheTestSender) {
+    const auto proxy = createZEPHSceneServerProxy();
+    auto& server = dynamic_cast<OsgSceneServer&>(*proxy->getServer());
+    server.setCommandSender(kz::openscenegraph::test::OsgCommandSender(&server));
+    kz::EventSink sink;
+    const auto client = kz::createSceneClient(server, sink);
+
+    const Cookie token = client->sendACT();
+    client->destroyNodePeer(Cookie(99));
+    EXPECT_THAT(::test::takeReportIds(), ElementsAre("KORVAX:NoMem"));
+    EXPECT_TRUE(client->hasACTReturned(token));
+}
+
+} // namespace
