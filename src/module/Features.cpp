@@ -23,7 +23,8 @@ constexpr std::array<std::string_view, 7> levelNames = {"always", "fatal",      
 class MyNotifyHandler : public osg::NotifyHandler {
 public:
     void notify(osg::NotifySeverity, const char* message) override {
-        std::cout << "OSG Error: " << message << std::endl;
+        if (*message) // a change of severity flushes the stream, empty or not
+            std::cout << "OSG Error: " << message << std::endl;
     }
 };
 

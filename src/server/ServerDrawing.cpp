@@ -113,6 +113,8 @@ public:
         update();
         for (unsigned index = 0; index < impl_.cameras.getNumCameras(); ++index)
             drawCamera(index);
+        if (impl_.cameras.getNumCameras() == 0)
+            letGoOfLastFrame();
 
         impl_.sendCollectedExceptions();
         impl_.reportOpenGLErrors();
@@ -232,6 +234,12 @@ private:
         const CameraList::Selection selection(impl_.cameras, index);
         const CameraOverride placed(camera, computeCameraMatrix(), computeCameraViewport(camera));
         drawInOnePass(impl_.cameras.isDepthSorted(index));
+    }
+
+    /// The scene view holds on to what it drew, host arrays and buffer objects included, until its next pass.
+    void letGoOfLastFrame() {
+        view_.cull();
+        view_.draw();
     }
 
     void drawInOnePass(bool depthSorted) {

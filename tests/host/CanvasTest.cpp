@@ -2,8 +2,6 @@
 #include "support/FigureTest.h"
 #include "support/Listeners.h"
 
-
-
 namespace {
 
 using namespace graphics::scene;

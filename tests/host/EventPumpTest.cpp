@@ -1,4 +1,5 @@
 #include "services/EventPump.h"
+
 #include "support/Reports.h"
 
 #include <thread>
@@ -7,7 +8,8 @@ namespace {
 
 using namespace services::system_events;
 
-/// Notes its letter. Capitals are user input; a task absorbs one of the same letter, and lets all pass a dash.
+/// Notes its letter. Capitals are user input; a task absorbs one of the same letter, and lets all pass a
+/// dash.
 class Letter : public Task {
 public:
     Letter(char letter, std::string& ran) : letter_(letter), ran_(ran) {}
@@ -21,7 +23,8 @@ public:
     Coalescing coalesce(const Task& newer) override {
         if (letter_ == '-')
             return Coalescing::Unrelated;
-        return static_cast<const Letter&>(newer).letter_ == letter_ ? Coalescing::Absorbed : Coalescing::Barrier;
+        return static_cast<const Letter&>(newer).letter_ == letter_ ? Coalescing::Absorbed
+                                                                    : Coalescing::Barrier;
     }
 
 private:

@@ -74,7 +74,8 @@ TEST_F(Module, WorksOnAfterItIsTerminatedAndInitialisedAgain) {
 
 TEST_F(Module, TheWarningLevelLetsOpenSceneGraphSpeak) {
     EXPECT_EQ(errorOf([] { setWarningLevel("Warn"); }), featureError);
-    EXPECT_EQ(errorOf([] { svCallFeature("OpenSceneGraphWarningLevel", {vy::zeros<double>({1}).get()}); }), featureError);
+    EXPECT_EQ(errorOf([] { svCallFeature("OpenSceneGraphWarningLevel", {vy::zeros<double>({1}).get()}); }),
+              featureError);
     EXPECT_EQ(warningLevel(), "fatal");
 
     setWarningLevel("warn");

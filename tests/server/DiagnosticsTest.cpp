@@ -91,7 +91,7 @@ TEST_F(Diagnostics, TheReportListsPeersTheTreeAndWhatIsNotInIt) {
                              "group: Cookie = [0-9]+, r = \\w+, l = \\w+\n"
                              "\nScene tree\n-{10}\n"
                              "Group \\w+ \\{\n"
-                             "  Group \\w+ cookie = [0-9]+ \\{\n"
+                             "  Group \\w+ cookie = [0-9]+ attributes = \\[[A-Za-z, ]*Viewport \\] \\{\n"
                              "    Group \\w+ \\{\n"
                              "      Geode \\w+ cookie = [0-9]+ description = shown\n"
                              "    \\}\n  \\}\n\\}\n"

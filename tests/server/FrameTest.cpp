@@ -17,7 +17,8 @@ TEST_F(Frame, IsLightGreyUntilItIsGivenAColourWhoseAlphaDoesNotCount) {
     figure.setColor({10, 20, 30, 0});
     EXPECT_EQ(countPixels(draw(), {10, 20, 30}), 100 * 100);
     std::array<GLubyte, 4> pixel{};
-    canvas().runOnRenderingThread([&](auto&) { glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data()); });
+    canvas().runOnRenderingThread(
+        [&](auto&) { glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data()); });
     EXPECT_EQ(pixel[3], 255);
 }
 
@@ -95,7 +96,8 @@ TEST_F(Frame, IsTheSameAfterEitherRestart) {
     camera.setDepthSort(true);
     camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
     addRectangle(camera, {10, 10, 60, 60}, black)
-        .setTextureMapped({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, std::make_shared<Texture>(makeImage(2, 1, {red, green})));
+        .setTextureMapped({{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+                          std::make_shared<Texture>(makeImage(2, 1, {red, green})));
     addRectangle(camera, {40, 40, 90, 90}, {0, 0, 255, 128}).setLayer(Layer::Front);
     const gui_objects::Image before = draw();
     ASSERT_EQ(before.at(15, 15), red);

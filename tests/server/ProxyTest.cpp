@@ -28,7 +28,8 @@ TEST_F(Server, RefusesWhatIsNotACameraOrHasNoPlaceInTheList) {
     client().replaceCamera(cameraPeer, groupPeer, false);
     client().reorderCameras({groupPeer, cameraPeer});
     canvas().drawFrame();
-    EXPECT_THAT(::test::takeReportIds(), testing::AllOf(testing::SizeIs(3), testing::Each("KORVAX:KZ:BadCameraException")));
+    EXPECT_THAT(::test::takeReportIds(),
+                testing::AllOf(testing::SizeIs(3), testing::Each("KORVAX:KZ:BadCameraException")));
 }
 
 TEST_F(Server, RedrawsOnlyWhenSmoothingChanges) {
