@@ -2,11 +2,11 @@
 
 #include "arrays/ScreenSpace.h"
 #include "lines_text/PictureWindow.h"
+#include "lines_text/VisitorView.h"
 #include "scene/NodeRecords.h"
 #include "scene/VisitorRecords.h"
 
 #include <osg/CullStack>
-#include <osgUtil/IntersectionVisitor>
 
 #include <algorithm>
 #include <cmath>
@@ -14,31 +14,12 @@
 
 namespace kz::openscenegraph {
 
-struct ScreenCoords::View {
-    const osg::NodeVisitor& visitor;
-    osg::Matrixd modelView;
-    osg::Matrixd projection;
-    osg::Matrixd window;
-
-    /// Half the viewport's width and height, and one half.
-    osg::Vec3d getWindowScale() const { return {window(0, 0), window(1, 1), window(2, 2)}; }
-};
-
 namespace {
 
 /// Keeps the squares of eye coordinates within single precision.
 constexpr double farthestEyeCoordinate = 1e12f;
 /// An anchor on the edge of a scissor rectangle counts as inside, however it was rounded.
 constexpr double scissorTolerance = 1;
-
-osg::Matrixd orIdentity(const osg::RefMatrix* matrix) {
-    return matrix ? osg::Matrixd(*matrix) : osg::Matrixd();
-}
-
-osg::Vec3d project(const osg::Vec3d& point, const osg::Matrixd& matrix) {
-    const osg::Vec4d p = osg::Vec4d(point, 1) * matrix;
-    return osg::Vec3d(p.x(), p.y(), p.z()) / (p.w() != 0 ? p.w() : 1);
-}
 
 osg::Vec3d snapToPixelCentre(const osg::Vec3d& eye, const osg::Matrixd& eyeToWindow,
                              const PictureWindow& window) {
@@ -86,19 +67,11 @@ osg::ref_ptr<ScreenCoords> ScreenCoords::inPoints(const osg::Vec3d& anchor, doub
 void ScreenCoords::accept(osg::NodeVisitor& visitor) {
     if (!visitor.validNodeMask(*this))
         return;
-    bool placed = true;
-    if (osg::CullStack* cull = visitor.asCullStack()) {
-        placed = update(
-            {visitor, *cull->getModelViewMatrix(), *cull->getProjectionMatrix(), cull->getWindowMatrix()});
-    } else if (osgUtil::IntersectionVisitor* pick = visitor.asIntersectionVisitor()) {
-        placed = update({visitor, orIdentity(pick->getModelMatrix()) * orIdentity(pick->getViewMatrix()),
-                         orIdentity(pick->getProjectionMatrix()), orIdentity(pick->getWindowMatrix())});
-    }
-    if (placed)
+    if (const auto view = VisitorView::of(visitor); !view || update(*view))
         Transform::accept(visitor);
 }
 
-bool ScreenCoords::update(const View& view) {
+bool ScreenCoords::update(const VisitorView& view) {
     osg::Matrixd inverseModelView;
     if (!inverseModelView.invert(view.modelView))
         return false;
@@ -113,7 +86,7 @@ bool ScreenCoords::update(const View& view) {
     return true;
 }
 
-osg::Matrixd ScreenCoords::placeInEye(const View& view, const osg::Matrixd& inverseModelView) const {
+osg::Matrixd ScreenCoords::placeInEye(const VisitorView& view, const osg::Matrixd& inverseModelView) const {
     const osg::Vec3d halfWindow = view.getWindowScale();
     osg::Vec3d eye = anchor_ * view.modelView;
     for (double& coordinate : eye._v)
@@ -131,7 +104,7 @@ osg::Matrixd ScreenCoords::placeInEye(const View& view, const osg::Matrixd& inve
     return matrix;
 }
 
-osg::Matrixd ScreenCoords::placeInWindow(const View& view) const {
+osg::Matrixd ScreenCoords::placeInWindow(const VisitorView& view) const {
     const osg::Vec3d halfWindow = view.getWindowScale();
     osg::Matrixd matrix = osg::Matrixd::translate(anchor_);
     matrix.postMultScale(osg::componentMultiply(scale_, osg::Vec3d(getPixelScale(view.visitor), 1)));

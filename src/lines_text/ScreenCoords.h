@@ -8,6 +8,8 @@ class CullStack;
 
 namespace kz::openscenegraph {
 
+struct VisitorView;
+
 /// Places its children, measured in pixels, at an anchor. Every cull and every intersection test works the
 /// matrix out anew for its own view; other visitors see the one that the last of those left.
 ///
@@ -45,13 +47,11 @@ public:
     bool computeWorldToLocalMatrix(osg::Matrix& matrix, osg::NodeVisitor* visitor) const override;
 
 private:
-    struct View;
-
     ~ScreenCoords() override = default;
 
-    bool update(const View& view);
-    osg::Matrixd placeInEye(const View& view, const osg::Matrixd& inverseModelView) const;
-    osg::Matrixd placeInWindow(const View& view) const;
+    bool update(const VisitorView& view);
+    osg::Matrixd placeInEye(const VisitorView& view, const osg::Matrixd& inverseModelView) const;
+    osg::Matrixd placeInWindow(const VisitorView& view) const;
     bool isAnchorClipped(osg::CullStack& cullStack, const osg::NodeVisitor& visitor) const;
 
     // There is one of these for each marker, so nothing is kept that a traversal can work out.

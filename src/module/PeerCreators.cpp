@@ -6,6 +6,7 @@
 #include "lines_text/lines/LinePeer.h"
 #include "lines_text/markers/CompositeMarkerPeer.h"
 #include "lines_text/markers/MarkerPeer.h"
+#include "lines_text/text/TextPeers.h"
 #include "peers/CameraPeer.h"
 #include "peers/ClipNodePeer.h"
 #include "peers/GeometryPeers.h"
@@ -49,8 +50,8 @@ void registerPeerCreators() {
 
     add(createScissorRectanglePeer, "createScissorRectanglePeer");
 
-    // add(createTextPeer, "createTextPeer");
-    // add(createTextCompPeer, "createTextCompPeer");
+    add(createTextPeer, "createTextPeer");
+    add(createTextCompPeer, "createTextCompPeer");
 
     add(createTriangleStripPeer, "createTriangleStripPeer");
 

@@ -1,7 +1,10 @@
 #include "protocol/Commands.h"
 
 #include "kzcore/SceneServer.h"
+#include "lines_text/text/TextDrawable.h"
 #include "protocol/Events.h"
+
+#include <osg/Geode>
 
 namespace kz::openscenegraph::commands {
 namespace {
@@ -19,8 +22,13 @@ void createAndRegisterFont(Context& context, Cookie font, const gui_objects::UTF
 }
 
 void setFont(Context& context, Cookie textPeer, Cookie font) {
-    context.findNode(textPeer);
-    context.findFont(font);
+    auto* node = dynamic_cast<osg::Geode*>(context.findNode(textPeer));
+    const auto found = context.findFont(font);
+    if (!node || !found)
+        return;
+    for (unsigned i = 0; i < node->getNumDrawables(); ++i)
+        if (auto* text = dynamic_cast<TextDrawable*>(node->getDrawable(i)))
+            text->setFont(found);
 }
 
 void releaseFont(Context& context, Cookie font) {

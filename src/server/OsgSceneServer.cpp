@@ -1,5 +1,6 @@
 #include "server/OsgSceneServer.h"
 
+#include "lines_text/text/ContextTextures.h"
 #include "protocol/Events.h"
 #include "scene/RenderingExceptions.h"
 #include "server/OsgCommandExecutionContext.h"
@@ -20,6 +21,8 @@ OsgSceneServer::OsgSceneServer(gui_objects::scene_server::SceneServerProxy& prox
 
 OsgSceneServer::~OsgSceneServer() {
     impl_->releaseGLObjects();
+    if (impl_->contextId)
+        forgetContextTextures(*impl_->contextId);
 }
 
 void OsgSceneServer::setCommandSender(const CommandSender& sender) {

@@ -1,3 +1,4 @@
+#include "lines_text/text/ContextTextures.h"
 #include "scene/Layers.h"
 #include "scene/NodeRecords.h"
 #include "scene/RenderingExceptions.h"
@@ -105,6 +106,7 @@ public:
         bindContext();
         clear();
         impl_.cameras.dump(impl_.logs.cameras);
+        deleteContextTextures(contextId_);
 
         publishFrameFacts();
         const ScopedUserData<FlipYUserData> flip(*view_.getUpdateVisitor(), new FlipYUserData(flipY_));

@@ -1,3 +1,4 @@
+#include "lines_text/text/ContextTextures.h"
 #include "scene/SharedPrograms.h"
 #include "server/OsgCommandExecutionContext.h"
 #include "server/ServerImpl.h"
@@ -22,8 +23,9 @@ private:
     osg::State& state_;
 };
 
-/// Drops what OpenSceneGraph remembers of a context, without a call to OpenGL.
+/// Drops what is remembered of a context, without a call to OpenGL.
 void forgetContext(unsigned contextId) {
+    forgetContextTextures(contextId);
     osg::getOrCreateContextData(contextId); // discarding crashes for an id that has none
     osg::discardAllGLObjects(contextId);
     osg::GLExtensions::Set(contextId, nullptr);
@@ -68,6 +70,7 @@ void OsgSceneServer::restartOSG(unsigned contextId, bool force) {
         forgetContext(formerId.value_or(contextId));
         forgetContext(contextId);
     } else if (formerId) {
+        deleteContextTextures(*formerId);
         view.flushAllDeletedGLObjects();
     }
 

@@ -1,5 +1,6 @@
 #include "server/ZEPHProxy.h"
 
+#include "cairo/Fonts.h"
 #include "server/OsgSceneServerProxy.h"
 
 #include <utility>
@@ -31,6 +32,7 @@ private:
 class ZEPHOsgSceneServerProxy final : public OsgSceneServerProxy {
 public:
     explicit ZEPHOsgSceneServerProxy(ZEPHSceneServerPeerInterface* peer) : peer_(peer) {
+        getOsgServer().setFontFactory(&GetZEPHFontFactoryInstance());
         getOsgServer().setCommandSender(ZEPHCommandSender(peer));
         if (peer_)
             peer_->attachProxy(*this);

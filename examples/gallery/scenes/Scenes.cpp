@@ -14,6 +14,8 @@ std::span<const Scene> allScenes() {
         {"zoom", "shaded triangles that reach a million times past the view", buildZoom},
         {"lines", "styles, widths, joins, caps, loops, colours and clipping", buildLines},
         {"markers", "every shape, colours, dots, a composite marker and clipping", buildMarkers},
+        {"text", "alignments, rotations, fonts, scripts and boxes", buildText},
+        {"chart", "a complete chart: axes, labels, three series and a legend", buildChart},
     };
     return scenes;
 }

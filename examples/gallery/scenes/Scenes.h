@@ -30,5 +30,7 @@ void buildImage(Figure& figure);
 void buildZoom(Figure& figure);
 void buildLines(Figure& figure);
 void buildMarkers(Figure& figure);
+void buildText(Figure& figure);
+void buildChart(Figure& figure);
 
 } // namespace gallery

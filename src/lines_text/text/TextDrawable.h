@@ -41,11 +41,9 @@ public:
     TextDrawable();
     /// The copy shares the font and the image, and its clip test is off.
     TextDrawable(const TextDrawable& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY);
-    META_Object(kz::openscenegraph, TextDrawable)
+    META_Object(kz::openscenegraph, TextDrawable);
 
-        const osg::Vec3f& getPosition() const {
-        return text_.position;
-    }
+    const osg::Vec3f& getPosition() const { return text_.position; }
     void setPosition(const osg::Vec3f& position) { text_.position = position; }
     /// In radians, counter-clockwise on the screen.
     double getRotation() const { return text_.props.rotation; }
@@ -112,11 +110,11 @@ private:
 
     bool hasBox() const { return text_.hasBackgroundColor || text_.hasEdgeColor; }
     bool isAnchorClipped(osg::NodeVisitor& visitor) const;
-    void setScale(double scale);
+    void followPixelScale(const osg::NodeVisitor& visitor);
     float getPixelSize() const;
     const gui_objects::font::TextHandler& getTextHandler() const;
     std::array<osg::Vec2d, 4> getBoxOffsets() const;
-    osg::BoundingBoxd getReach() const;
+    gui_objects::Rectangle2d getReach() const;
     void drawBox(osg::State& state, const osg::Vec3d& anchor) const;
 
     TextState text_;
