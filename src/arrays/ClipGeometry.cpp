@@ -111,9 +111,12 @@ private:
     void clipTriangle(std::size_t a, std::size_t b, std::size_t c) {
         load({a, b, c});
         gui_objects::clip_polygon(piece_, planes_);
+        const auto at = [this](std::size_t i) { return toVec3f(piece_.getProjectedVertex(i)); };
         for (std::size_t last = 2; last < piece_.getSize(); ++last)
-            for (const std::size_t corner : {std::size_t{0}, last - 1, last})
-                write(piece_, corner);
+            // Rounding collapses slivers, and a software rasteriser can lose a whole draw over one of those.
+            if (at(0) != at(last - 1) && at(last - 1) != at(last) && at(last) != at(0))
+                for (const std::size_t corner : {std::size_t{0}, last - 1, last})
+                    write(piece_, corner);
         extendDraw(GL_TRIANGLES);
     }
 

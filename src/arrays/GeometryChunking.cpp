@@ -1,6 +1,7 @@
 #include "arrays/GeometryChunking.h"
 
 #include "arrays/Primitives.h"
+#include "arrays/SafeBounds.h"
 #include "arrays/SharedArrays.h"
 #include "kzutils/GraphicsPrefs.h"
 
@@ -205,6 +206,7 @@ void GeometryChunking::applyChunk(osg::Geometry& geometry, unsigned index) const
         return;
     const GeometryChunk& chunk = chunks_[index];
     geometry.setVertexArray(chunk.vertices);
+    geometry.setComputeBoundingBoxCallback(new SafeBounds);
     geometry.setColorArray(chunk.colors);
     geometry.setNormalArray(chunk.normals);
     if (chunk.texCoords)

@@ -8,6 +8,8 @@
 #include <osg/Light>
 #include <osg/MatrixTransform>
 #include <osg/Texture>
+#include <osgDB/ObjectWrapper>
+#include <osgDB/Registry>
 
 #include <string_view>
 #include <unordered_map>
@@ -29,7 +31,9 @@ osg::ref_ptr<osg::Array> stockArray(const osg::Array& array) {
 
 /// A subclass that keeps the name of a stock class also keeps its `clone`, which makes one of those.
 bool clonesAsStock(const osg::Object& object) {
-    return std::string_view(object.libraryName()).starts_with("osg");
+    // The library's name comes first: a search for a wrapper tries to load that library.
+    return std::string_view(object.libraryName()).starts_with("osg") &&
+           osgDB::Registry::instance()->getObjectWrapperManager()->findWrapper(object.getCompoundClassName());
 }
 
 void dropCallbacksAndRecords(osg::Node& node) {

@@ -2,7 +2,6 @@
 
 #include "arrays/GeometryChunking.h"
 #include "graphics/UpdateState.h"
-#include "peers/FiniteBounds.h"
 #include "peers/GeometryStateSet.h"
 #include "peers/PeerState.h"
 #include "peers/Tessellation.h"
@@ -59,7 +58,6 @@ void GeometryPeerCreator::addGeometries(osg::Geode& geode, bool renderable) {
         chunking.applyChunk(*geometry, index);
         if (kind_.arrayMode == GL_POLYGON)
             tessellate(*geometry);
-        geometry->setComputeBoundingBoxCallback(new FiniteBounds);
         geometry->setStateSet(stateSet);
         geometry->setUseDisplayList(false);
         geometry->setUseVertexBufferObjects(true);

@@ -3,7 +3,7 @@
 #include "arrays/Conversions.h"
 #include "arrays/SharedImage.h"
 #include "graphics/UpdateState.h"
-#include "peers/FiniteBounds.h"
+#include "arrays/SafeBounds.h"
 #include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
 #include "scene/Layers.h"

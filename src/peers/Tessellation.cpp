@@ -2,7 +2,7 @@
 
 #include "arrays/Elements.h"
 #include "arrays/StockCopy.h"
-#include "peers/FiniteBounds.h"
+#include "arrays/SafeBounds.h"
 
 #include <osg/Geometry>
 #include <osgUtil/Tessellator>
