@@ -1,9 +1,9 @@
 #include "peers/PixmapPeer.h"
 
 #include "arrays/Conversions.h"
+#include "arrays/SafeBounds.h"
 #include "arrays/SharedImage.h"
 #include "graphics/UpdateState.h"
-#include "arrays/SafeBounds.h"
 #include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
 #include "scene/Layers.h"

@@ -1,8 +1,8 @@
 #include "peers/Tessellation.h"
 
 #include "arrays/Elements.h"
-#include "arrays/StockCopy.h"
 #include "arrays/SafeBounds.h"
+#include "arrays/StockCopy.h"
 
 #include <osg/Geometry>
 #include <osgUtil/Tessellator>

@@ -18,7 +18,8 @@ using testing::ElementsAre;
 /// Each draw as its first vertex in the whole array and its length, chunk by chunk.
 using Draws = std::vector<std::vector<std::pair<long, int>>>;
 
-Draws drawsOf(unsigned numVertices, GLenum mode, unsigned perPrimitive, std::vector<std::uint32_t> strips = {}) {
+Draws drawsOf(unsigned numVertices, GLenum mode, unsigned perPrimitive,
+              std::vector<std::uint32_t> strips = {}) {
     const osg::ref_ptr vertices = new osg::Vec3Array(numVertices);
     GeometryChunking chunking;
     chunking.setVertexArray(vertices);
@@ -40,7 +41,8 @@ Draws drawsOf(unsigned numVertices, GLenum mode, unsigned perPrimitive, std::vec
 TEST(Chunking, CutsAtTheBudgetIntoViewsOfTheSameMemory) {
     EXPECT_EQ(drawsOf(100000, GL_POINTS, 1), (Draws{{{0, 100000}}}));
     EXPECT_EQ(drawsOf(100001, GL_POINTS, 1), (Draws{{{0, 100000}}, {{100000, 1}}}));
-    EXPECT_EQ(drawsOf(250000, GL_TRIANGLES, 3), (Draws{{{0, 100002}}, {{100002, 100002}}, {{200004, 49995}}}));
+    EXPECT_EQ(drawsOf(250000, GL_TRIANGLES, 3),
+              (Draws{{{0, 100002}}, {{100002, 100002}}, {{200004, 49995}}}));
     EXPECT_EQ(drawsOf(250000, GL_LINE_STRIP, 2, {1, 250001}),
               (Draws{{{0, 100000}}, {{99999, 100000}}, {{199998, 50002}}}));
     EXPECT_EQ(drawsOf(180000, GL_TRIANGLE_STRIP, 3, {1, 60001, 120001, 180001}),

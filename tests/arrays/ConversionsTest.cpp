@@ -21,7 +21,8 @@ TEST(Conversions, ColorsAreClampedByTheirClass) {
     osg::Vec4f color;
     ASSERT_TRUE(copyColorsToVec4f(&color, doubles.get(), 1, 1));
     EXPECT_EQ(color, osg::Vec4f(1, 0.25, 0.999, 1));
-    ASSERT_TRUE(copyColorsToVec4f(&color, vy::makeArray<std::int16_t>({1, 4}, {300, -5, 128, 51}).get(), 1, 0));
+    ASSERT_TRUE(
+        copyColorsToVec4f(&color, vy::makeArray<std::int16_t>({1, 4}, {300, -5, 128, 51}).get(), 1, 0));
     EXPECT_EQ(color, osg::Vec4f(1, 0, 128 / 255.f, 51 / 255.f));
 
     const auto signedBytes = vy::makeArray<std::int8_t>({3, 1}, {-3, 0, 9});
@@ -37,11 +38,11 @@ TEST(Conversions, NothingIsReadOutsideTheArray) {
         bool asVec4, asVec3, asScalars;
     };
     const Case cases[] = {
-        {{3, 2}, 2, 0, true, true, true},      {{3, 2}, 0, 2, true, true, true},
-        {{3, 2}, 0, 3, false, false, false},   {{3, 2}, 2, SIZE_MAX, false, false, false},
-        {{1, 3}, 1, 0, true, true, true},      {{1, 4}, 2, 0, false, false, true},
-        {{4, 1}, 1, 0, true, false, true},     {{5, 2}, 1, 0, false, false, true},
-        {{3, 2, 2}, 2, 0, false, true, true},  {{3, 2, 0}, 1, 0, false, false, false},
+        {{3, 2}, 2, 0, true, true, true},     {{3, 2}, 0, 2, true, true, true},
+        {{3, 2}, 0, 3, false, false, false},  {{3, 2}, 2, SIZE_MAX, false, false, false},
+        {{1, 3}, 1, 0, true, true, true},     {{1, 4}, 2, 0, false, false, true},
+        {{4, 1}, 1, 0, true, false, true},    {{5, 2}, 1, 0, false, false, true},
+        {{3, 2, 2}, 2, 0, false, true, true}, {{3, 2, 0}, 1, 0, false, false, false},
         {{0, 4}, 1, 0, false, false, false},
     };
     for (const Case& c : cases) {

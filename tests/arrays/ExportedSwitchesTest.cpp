@@ -2,8 +2,9 @@
 #include "services/System.h"
 #include "support/FigureTest.h"
 
-#include <atomic>
 #include <dlfcn.h>
+
+#include <atomic>
 
 namespace {
 

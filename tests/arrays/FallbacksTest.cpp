@@ -33,15 +33,18 @@ protected:
         Camera& camera = addPixelCamera();
         test::addRectangle(camera, {0, 0, 200, 50}, test::black)
             .setTextureMapped({{0, 0}, {0, 1}, {2, 1}, {2, 0}}, makeTexture(imageHeight));
-        test::addRectangle(camera, {0, 50, 200, 70}, test::black).setColormapped({0, 0, 2, 2}, makeTexture(1));
-        test::addRectangle(camera, {0, 70, 1e6, 90}, test::black).setColormapped({0, 0, 1e4, 1e4}, makeTexture(1));
+        test::addRectangle(camera, {0, 50, 200, 70}, test::black)
+            .setColormapped({0, 0, 2, 2}, makeTexture(1));
+        test::addRectangle(camera, {0, 70, 1e6, 90}, test::black)
+            .setColormapped({0, 0, 1e4, 1e4}, makeTexture(1));
     }
 
     void expectRightPicture() {
         const gui_objects::Image picture = draw();
         for (int x = 10; x < 120; x += 20)
             for (int y = 5; y < 90; y += 10)
-                ASSERT_EQ(picture.at(x, y), colorAt(std::min(x, imageWidth - 1), y < 50 ? y / 10 : 0)) << x << ", " << y;
+                ASSERT_EQ(picture.at(x, y), colorAt(std::min(x, imageWidth - 1), y < 50 ? y / 10 : 0))
+                    << x << ", " << y;
     }
 
     void expectRightPictures() {

@@ -27,7 +27,8 @@ std::vector<Element> valuesOf(const osg::Array* array) {
 TEST(SharedArrays, ClonesAndViewsKeepTheDataUntilTheHostFreesEachCopy) {
     vy::ArrayPtr host = vy::makeArray<float>({2, 3}, {1, 2, 3, 4, 5, 6});
     osg::ref_ptr<osg::Array> shared = share<SharedVec2Array>(host);
-    osg::ref_ptr<osg::Array> view = new SharedSubVec2Array(osg::clone(shared.get(), osg::CopyOp::DEEP_COPY_ALL), 1, 2);
+    osg::ref_ptr<osg::Array> view =
+        new SharedSubVec2Array(osg::clone(shared.get(), osg::CopyOp::DEEP_COPY_ALL), 1, 2);
     EXPECT_EQ(view->getDataPointer(), vy::elements<float>(host.get()).data() + 2);
     host.reset();
     EXPECT_THAT(valuesOf<osg::Vec2f>(view), ElementsAre(osg::Vec2f(3, 4), osg::Vec2f(5, 6)));
@@ -43,7 +44,8 @@ TEST(SharedArrays, RefuseWhatTheyCannotShow) {
     EXPECT_THROW(share<SharedVec3Array>(vy::zeros<double>({3, 4})), InvalidArrayClassException);
     EXPECT_THROW(share<SharedVec3Array>(vy::zeros<float>({3, 4, 2})), InvalidArrayShapeException);
     EXPECT_THROW(share<SharedImage>(vy::zeros<float>({4, 3})), InvalidArrayClassException);
-    for (const std::vector<std::size_t>& size : {std::vector<std::size_t>{3, 3}, {4, 0}, {4, 2, 0}, {4, 2, 2, 2}})
+    for (const std::vector<std::size_t>& size :
+         {std::vector<std::size_t>{3, 3}, {4, 0}, {4, 2, 0}, {4, 2, 2, 2}})
         EXPECT_THROW(share<SharedImage>(vy::zeros<std::uint8_t>(size)), InvalidArrayShapeException);
 
     const auto ten = share<SharedFloatArray>(vy::zeros<float>({1, 10}));

@@ -68,7 +68,8 @@ TEST_F(FarGeometry, KeepsItsEdgesShadingAndWinding) {
         EXPECT_EQ(picture.at(x, x / 2 - 1), ::test::white);
         for (const int above : {1, 25, 50}) {
             const double red = (above + 0.25) / 100;
-            EXPECT_THAT(picture.at(x, x / 2 + above), IsNearColor(gui_objects::asColor4b({red, 0, 1 - red}), 2));
+            EXPECT_THAT(picture.at(x, x / 2 + above),
+                        IsNearColor(gui_objects::asColor4b({red, 0, 1 - red}), 2));
         }
     }
     EXPECT_TRUE(::test::picturesAgree(draw({.tile = 32}), picture, {.tolerance = 1}));
@@ -114,7 +115,7 @@ TEST_F(FarGeometry, FollowsItsClipNodeUnlessItsClippingIsOff) {
 TEST_F(FarGeometry, IsNotCulledHoweverFarItReaches) {
     Camera& camera = addPixelCamera();
     ::test::addRectangle(camera, {0, 90, 10, 100}, ::test::blue);
-    for (const double far : {1e10, 1e18, 1e30, double{FLT_MAX}}) {
+    for (const double far : {1e10, 3.3e10, 7.7e11, 1e18, 1e30, double{FLT_MAX}}) {
         auto& group = camera.add<Group>();
         ::test::addRectangle(group, {20, 20, far, 50}, ::test::red);
         const gui_objects::Image picture = draw();

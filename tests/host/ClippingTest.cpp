@@ -46,11 +46,13 @@ TEST(Clipping, APolygonKeepsItsWindingOrVanishes) {
 
 TEST(Clipping, AStripBreaksWhereItLeavesOrIsNotFinite) {
     const VertexVector strip{
-        .points = {{0, 0}, {0, 1}, {2, 1}, {-2, 1}, {0, 3}, {0, 4}, {0, std::nan("")}, {0, 5}, {0, HUGE_VAL}}};
+        .points = {
+            {0, 0}, {0, 1}, {2, 1}, {-2, 1}, {0, 3}, {0, 4}, {0, std::nan("")}, {0, 5}, {0, HUGE_VAL}}};
     LinePieces pieces;
     clip_linestrip(strip, sides, pieces);
     EXPECT_THAT(pieces.lengths, ElementsAre(3, 2, 3));
-    EXPECT_EQ(projected(pieces.vertices), (Points{{0, 0}, {0, 1}, {1, 1}, {1, 1}, {-1, 1}, {-1, 2}, {0, 3}, {0, 4}}));
+    EXPECT_EQ(projected(pieces.vertices),
+              (Points{{0, 0}, {0, 1}, {1, 1}, {1, 1}, {-1, 1}, {-1, 2}, {0, 3}, {0, 4}}));
 }
 
 TEST(Clipping, ACutLoopStaysJoinedWhereItCloses) {
