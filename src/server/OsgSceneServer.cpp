@@ -1,7 +1,7 @@
 #include "server/OsgSceneServer.h"
 
-#include "lines_text/text/ContextTextures.h"
 #include "arrays/StockCopy.h"
+#include "lines_text/text/ContextTextures.h"
 #include "protocol/Events.h"
 #include "scene/RenderingExceptions.h"
 #include "server/OsgCommandExecutionContext.h"

@@ -44,7 +44,7 @@ TEST_F(WrittenScenes, EveryFormatGetsAllTheFacesAndTheSceneStaysAsItWas) {
     lit.setNormals(NormalBinding::Discrete, makeVectors({{0, 0, 1}}));
     test::addRectangle(camera.add<DataSpace>(), {20, 0, 40, 10}, test::black)
         .setColormapped({0, 0, 1, 1}, std::make_shared<Texture>(makeColors(colors)));
-    test::addRectangle(camera, {50, 0, 90, 10}, test::black)
+    test::addRectangle(camera.add<CompositeText>(), {50, 0, 90, 10}, test::black)
         .setTextureMapped({{0, 0}, {0, 1}, {1, 1}, {1, 0}},
                           std::make_shared<Texture>(makeImage(2, 2, colors)));
     auto& markers = camera.add<CompositeMarker>();
