@@ -112,7 +112,7 @@ public:
         const ScopedUserData<FlipYUserData> flip(*view_.getUpdateVisitor(), new FlipYUserData(flipY_));
         const ScopedUserData<TileViewportUserData> tile(*view_.getCullVisitor(), makeTileRecord());
         setFrontFace();
-        update();
+        impl_.update();
         for (unsigned index = 0; index < impl_.cameras.getNumCameras(); ++index)
             drawCamera(index);
         if (impl_.cameras.getNumCameras() == 0)
@@ -208,11 +208,6 @@ private:
         view_.getGlobalStateSet()->setAttribute(
             new osg::FrontFace(flipY_ ? osg::FrontFace::COUNTER_CLOCKWISE : osg::FrontFace::CLOCKWISE),
             osg::StateAttribute::PROTECTED);
-    }
-
-    void update() {
-        const RenderTimings::Scope timed(impl_.timings, RenderTimings::Update);
-        view_.update();
     }
 
     osg::Matrixd computeCameraMatrix() const {

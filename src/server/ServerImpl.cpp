@@ -86,6 +86,11 @@ void OsgSceneServer::Impl::reportOpenGLErrors() {
     }
 }
 
+void OsgSceneServer::Impl::update() {
+    const RenderTimings::Scope timed(timings, RenderTimings::Update);
+    sceneView->update();
+}
+
 void OsgSceneServer::Impl::sendLog(DebugChannel channel, const io_utils::DebugLogger& log) {
     sendDebugLog(server, primaryClientId, channel, log);
 }

@@ -29,6 +29,9 @@ struct OsgSceneServer::Impl final : renderer::ExceptionCollection {
     void reportOpenGLErrors();
     void sendLog(DebugChannel channel, const io_utils::DebugLogger& log);
 
+    /// The update traversal, with which a frame and a paint begin.
+    void update();
+
     /// Lets go of all that the scene holds in its OpenGL context. Makes no OpenGL call.
     void releaseGLObjects();
 
