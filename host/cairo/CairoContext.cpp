@@ -34,14 +34,14 @@ void CairoContext::addPath(std::span<const Point2d> points, bool closed) const {
 }
 
 void CairoContext::addRectangle(const Rectangle2i& area) const {
-    cairo_rectangle(get(), area.getXMin(), height_ - area.getYMax(), area.getWidth(), area.getHeight());
+    const Rectangle2i shown = intersection(area, bounds_);
+    cairo_rectangle(get(), shown.getXMin(), bounds_.getHeight() - shown.getYMax(), shown.getWidth(),
+                    shown.getHeight());
 }
 
 void CairoContext::setClip(const Rectangle2i& area) const {
-    // Far beyond any surface, and within the range of cairo's fixed-point numbers.
-    constexpr int limit = 1 << 20;
     cairo_reset_clip(get());
-    addRectangle(intersection(area, {0, 0, limit, limit}));
+    addRectangle(area);
     cairo_clip(get());
 }
 

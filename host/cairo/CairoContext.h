@@ -10,14 +10,16 @@ using CairoPattern = std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_de
 /// A cairo context that takes the terms of `Draw2D`. Its user space is in pixels, y down.
 class CairoContext {
 public:
-    CairoContext(cairo_surface_t* surface, int height)
-        : cr_(cairo_create(surface), cairo_destroy), height_(height) {}
+    CairoContext(cairo_surface_t* surface, int width, int height)
+        : cr_(cairo_create(surface), cairo_destroy), bounds_(0, 0, width, height) {}
 
     cairo_t* get() const { return cr_.get(); }
-    Point2d toUser(Point2d point) const { return {point.x, height_ - point.y}; }
+    const Rectangle2i& getBounds() const { return bounds_; }
+    Point2d toUser(Point2d point) const { return {point.x, bounds_.getHeight() - point.y}; }
 
     void setColor(const Color4d& color) const;
     void addPath(std::span<const Point2d> points, bool closed) const;
+    /// As far as it lies on the surface.
     void addRectangle(const Rectangle2i& area) const;
 
     void setClip(const Rectangle2i& area) const;
@@ -29,7 +31,7 @@ public:
 
 private:
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr_;
-    int height_;
+    Rectangle2i bounds_;
 };
 
 /// Throws `std::runtime_error` unless it is success.

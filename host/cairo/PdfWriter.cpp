@@ -28,9 +28,8 @@ public:
         : page_(cairo_pdf_surface_create_for_stream(appendTo, &bytes_, width * pointsPerPixel,
                                                     height * pointsPerPixel),
                 cairo_surface_destroy),
-          context_(page_.get(), height),
+          context_(page_.get(), width, height),
           faces_(context_),
-          bounds_(0, 0, width, height),
           result_(result) {
         cairo_scale(context_.get(), pointsPerPixel, pointsPerPixel);
     }
@@ -60,7 +59,7 @@ public:
     void shadeTriangle(const ShadedTriangle& corners,
                        const gui_objects::renderer::Texture* texture) override {
         if (texture && pdf::hasFineTexels(corners, *texture))
-            pdf::paintAsImage(flushed(), bounds_, corners, *texture);
+            pdf::paintAsImage(flushed(), corners, *texture);
         else
             pdf::addAsVectors(faces_, corners, texture);
     }
@@ -85,7 +84,6 @@ private:
     CairoSurface page_;
     CairoContext context_;
     pdf::FaceBatch faces_;
-    Rectangle2i bounds_;
     std::promise<std::string>& result_;
 };
 

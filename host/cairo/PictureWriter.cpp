@@ -14,7 +14,7 @@ public:
     PictureSurface(int width, int height, std::promise<Image>& result)
         : RasterDraw2D(width, height),
           pixels_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy),
-          context_(pixels_.get(), height),
+          context_(pixels_.get(), width, height),
           result_(result) {
         checkStatus(cairo_surface_status(pixels_.get()));
         context_.fillBackground(width, height, {1, 1, 1});
@@ -39,6 +39,12 @@ public:
     }
 
     void strokeLine(std::span<const Point2d> points, bool closed, const Pen& pen) override {
+        // Cairo's time grows faster than the line, so a long one goes in parts where that cannot be seen.
+        // Two parts share a segment, which keeps the join between them.
+        constexpr std::size_t partSize = 500;
+        if (!closed && pen.color.alpha == 1 && pen.dashes.empty() && pen.cap != LineCap::Square)
+            for (; points.size() > partSize; points = points.subspan(partSize - 2))
+                context_.stroke(points.first(partSize), false, pen);
         context_.stroke(points, closed, pen);
     }
 

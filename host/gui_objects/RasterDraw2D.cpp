@@ -105,8 +105,8 @@ private:
 
 void RasterDraw2D::drawText(const font::TextHandler& text, Point2d anchor) {
     const Rectangle2i place = text.getImageRectangle();
-    TextImage image(*this, static_cast<int>(std::lround(anchor.x)) + place.getXMin(),
-                    static_cast<int>(std::lround(anchor.y)) - place.getYMin());
+    TextImage image(*this, static_cast<int>(font::snapAnchor(anchor.x)) + place.getXMin(),
+                    static_cast<int>(font::snapAnchor(anchor.y)) - place.getYMin());
     text.render(image);
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <numbers>
+#include <numeric>
 
 namespace {
 
@@ -108,6 +109,21 @@ TEST_F(ImageWriters, APdfShowsWhatThePictureShowsAndOnlyFineTexturesAreImages) {
         EXPECT_TRUE(picturesAgree(paintPdf(painting), paint(painting), {.tolerance = 8, .reach = 1}));
         EXPECT_EQ(countPdfImages(path_) > 0, c.isImage);
     }
+}
+
+TEST_F(ImageWriters, ALongLineLosesNoSegment) {
+    // Back and forth, so that each stretch of a row is drawn by one segment only.
+    Painter::Floats vertices;
+    for (int row = 0; row < Painter::size; ++row)
+        for (int step = 0; step <= 34; ++step)
+            vertices.insert(vertices.end(), {2.0F * (row % 2 == 0 ? step : 34 - step) - 2, row + 0.5F, 0});
+    std::vector<unsigned> indices(vertices.size() / 3);
+    std::iota(indices.begin(), indices.end(), 0);
+    const Image image = paint([&](Painter& p) {
+        p.setVertices(vertices);
+        p.drawLineStrip(0, indices);
+    });
+    EXPECT_EQ(countPixels(image, black), Painter::size * Painter::size);
 }
 
 TEST_F(ImageWriters, RefuseSizesThatCannotBePainted) {

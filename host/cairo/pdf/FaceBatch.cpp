@@ -18,7 +18,7 @@ void FaceBatch::addShaded(const std::array<Corner, 3>& corners) {
             makeOutline(std::array{corners[0].position, corners[1].position, corners[2].position});
         if (!translucentSheet_ || !translucentSheet_->tryAdd(face)) {
             flushShaded();
-            translucentSheet_.emplace().tryAdd(face);
+            translucentSheet_.emplace(context_.getBounds()).tryAdd(face);
         }
     }
     shaded_.push_back(corners);
@@ -39,7 +39,7 @@ void FaceBatch::flushFlat() {
     context_.setColor(flatColor_);
     if (flatColor_.alpha < 1) {
         // Layers of one colour give the same blend in any order.
-        for (const std::vector<Outline>& sheet : joinIntoSheets(flat_)) {
+        for (const std::vector<Outline>& sheet : joinIntoSheets(flat_, context_.getBounds())) {
             addPaths(sheet);
             cairo_fill(context_.get());
         }

@@ -156,12 +156,11 @@ bool hasFineTexels(const ShadedTriangle& corners, const Texture& texture) {
            numTexels > std::max(fewTexels, pixels.getWidth() / leastPixelsPerTexel * pixels.getHeight());
 }
 
-void paintAsImage(const CairoContext& context, const Rectangle2i& page, const ShadedTriangle& corners,
-                  const Texture& texture) {
+void paintAsImage(const CairoContext& context, const ShadedTriangle& corners, const Texture& texture) {
     constexpr int samples = 2; // along the side of a pixel
     const Outline outline = makeOutline(positionsOf(corners));
     const Outline grown = withSeams(outline);
-    const Rectangle2i area = intersection(getPixelBounds(grown), page);
+    const Rectangle2i area = intersection(getPixelBounds(grown), context.getBounds());
     if (area.isEmpty())
         return;
 

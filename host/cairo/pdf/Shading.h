@@ -11,7 +11,7 @@ void addAsVectors(FaceBatch& batch, const ShadedTriangle& corners, const rendere
 /// Whether cutting it along its texels would make too many parts. Never so for a colormap.
 bool hasFineTexels(const ShadedTriangle& corners, const renderer::Texture& texture);
 /// Fills the triangle with an image of its part of the page.
-void paintAsImage(const CairoContext& context, const Rectangle2i& page, const ShadedTriangle& corners,
+void paintAsImage(const CairoContext& context, const ShadedTriangle& corners,
                   const renderer::Texture& texture);
 
 } // namespace gui_objects::pdf

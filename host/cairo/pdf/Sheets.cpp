@@ -23,9 +23,8 @@ bool hasSeparatingEdge(const Outline& face, const Outline& other) {
     return false;
 }
 
-std::vector<std::int64_t> squaresUnder(const Outline& face) {
+std::vector<std::int64_t> squaresUnder(const Rectangle2i& bounds) {
     constexpr std::int64_t rowStride = std::int64_t{1} << 32;
-    const Rectangle2i bounds = getPixelBounds(face);
     std::vector<std::int64_t> squares;
     for (int row = bounds.getYMin() / squareSize; row <= bounds.getYMax() / squareSize; ++row)
         for (int column = bounds.getXMin() / squareSize; column <= bounds.getXMax() / squareSize; ++column)
@@ -60,7 +59,7 @@ bool Sheet::tryAdd(const Outline& face) {
     const auto overlaps = [&](std::size_t other) {
         return !hasSeparatingEdge(face, faces_[other]) && !hasSeparatingEdge(faces_[other], face);
     };
-    const std::vector<std::int64_t> squares = squaresUnder(face);
+    const std::vector<std::int64_t> squares = squaresUnder(intersection(getPixelBounds(face), page_));
     std::vector<std::size_t> nearby;
     for (const std::int64_t square : squares) {
         const std::vector<std::size_t>& others = squares_[square];
@@ -78,7 +77,7 @@ bool Sheet::tryAdd(const Outline& face) {
     return true;
 }
 
-std::vector<std::vector<Outline>> joinIntoSheets(std::span<const Outline> faces) {
+std::vector<std::vector<Outline>> joinIntoSheets(std::span<const Outline> faces, const Rectangle2i& page) {
     const auto forEachEdge = [&](std::size_t index, const auto& visit) {
         const Outline& face = faces[index];
         for (std::size_t i = 0; i < face.size(); ++i)
@@ -93,7 +92,7 @@ std::vector<std::vector<Outline>> joinIntoSheets(std::span<const Outline> faces)
     for (std::size_t seed = 0; seed < faces.size(); ++seed) {
         if (placed[seed])
             continue;
-        Sheet sheet;
+        Sheet sheet(page);
         std::vector candidates{seed};
         for (std::size_t next = 0; next < candidates.size(); ++next) {
             const std::size_t index = candidates[next];

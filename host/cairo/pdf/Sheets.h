@@ -20,17 +20,21 @@ Rectangle2i getPixelBounds(std::span<const Point2d> points);
 /// Faces of which none lies over another, so that they can be blended all at once.
 class Sheet {
 public:
+    /// What happens beyond the page does not count.
+    explicit Sheet(const Rectangle2i& page) : page_(page) {}
+
     /// False when the face would lie over another, or where they crowd too densely to find that out quickly.
     bool tryAdd(const Outline& face);
     const std::vector<Outline>& getFaces() const { return faces_; }
 
 private:
+    Rectangle2i page_;
     std::vector<Outline> faces_;
     /// By square of the surface, the faces that may reach into it.
     std::unordered_map<std::int64_t, std::vector<std::size_t>> squares_;
 };
 
 /// Joins faces along their shared edges into sheets, in any order.
-std::vector<std::vector<Outline>> joinIntoSheets(std::span<const Outline> faces);
+std::vector<std::vector<Outline>> joinIntoSheets(std::span<const Outline> faces, const Rectangle2i& page);
 
 } // namespace gui_objects::pdf
