@@ -1,6 +1,7 @@
 #include "cairo/Fonts.h"
 
 #include "cairo/PangoText.h"
+#include "cairo/Pixels.h"
 #include "vy/Unicode.h"
 
 #include <algorithm>
@@ -53,25 +54,17 @@ public:
     }
 };
 
-std::uint32_t premultiply(Color4b color) {
-    const auto scaled = [&](std::uint32_t component) { return (component * color.alpha + 127) / 255; };
-    return scaled(255) << 24 | scaled(color.red) << 16 | scaled(color.green) << 8 | scaled(color.blue);
-}
-
 /// Paints the image that it is given, from the origin of user space.
 class ImagePainter final : public ImageProxy {
 public:
     explicit ImagePainter(cairo_t* cr) : cr_(cr) {}
 
     void setImage(int width, int height, std::span<const Color4b> pixels) override {
-        std::vector<std::uint32_t> words(pixels.size());
-        std::ranges::transform(pixels, words.begin(), premultiply);
-        const PangoPtr<cairo_surface_t, cairo_surface_destroy> image(cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(words.data()), CAIRO_FORMAT_ARGB32, width, height,
-            width * sizeof(std::uint32_t)));
-        cairo_set_source_surface(cr_, image.get(), 0, 0);
+        Image image(width, height);
+        for (int row = 0; row < height; ++row)
+            std::ranges::copy(pixels.subspan(row * width, width), &image.at(0, height - 1 - row));
+        cairo_set_source_surface(cr_, toSurface(image, CAIRO_FORMAT_ARGB32).get(), 0, 0);
         cairo_paint(cr_);
-        cairo_surface_finish(image.get()); // makes a PDF take its own copy of the words
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "cairo/PangoText.h"
 
+#include "cairo/Pixels.h"
 #include "vy/Unicode.h"
 
 #include <algorithm>
@@ -121,8 +122,7 @@ void PangoText::render(ImageProxy& proxy) const {
         return proxy.setImage(0, 0, {});
 
     const int width = imageArea_.getWidth(), height = imageArea_.getHeight();
-    const PangoPtr<cairo_surface_t, cairo_surface_destroy> mask(
-        cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    const CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height), cairo_surface_destroy);
     {
         const auto lock = lockPango();
         const PangoPtr<cairo_t, cairo_destroy> cr(cairo_create(mask.get()));

@@ -1,4 +1,4 @@
-#include "scenes/Labels.h"
+#include "scenes/Drawing.h"
 #include "scenes/Scenes.h"
 
 #include <cmath>
@@ -8,166 +8,155 @@ namespace {
 
 using namespace palette;
 using enum HorizontalAlignment;
+using Points = std::vector<Point3d>;
 
-/// Wavelengths are in nanometres, and radiances in kilowatts per steradian, square metre and nanometre.
-constexpr Rectangle2d limits(0, 0, 2000, 35);
-constexpr int wavelengthStep = 250, radianceStep = 5;
-/// The plot box runs through the centres of pixels, so that hairlines are sharp.
-constexpr Rectangle2d box(84.5, 74.5, 756.5, 494.5);
+// The data: wavelengths in nanometres, and the radiance of a black body at each.
 
 struct Series {
-    double kelvin;
-    const char* name;
+    int kelvin;
     Color4b color;
     PrimMarkerStyle marker;
 };
 constexpr Series allSeries[] = {
-    {6000, "6000 K", navy, PrimMarkerStyle::Circle},
-    {5000, "5000 K", teal, PrimMarkerStyle::Square},
-    {4000, "4000 K", coral, PrimMarkerStyle::Diamond},
+    {6000, navy, PrimMarkerStyle::Circle},
+    {5000, teal, PrimMarkerStyle::Square},
+    {4000, coral, PrimMarkerStyle::Diamond},
 };
 
-/// Planck's law.
-double radiance(double nanometres, double kelvin) {
-    return 1.191e17 / std::pow(nanometres, 5) / std::expm1(1.4388e7 / (nanometres * kelvin));
+double plancksLaw(double wavelength, double kelvin) {
+    return 1.191e17 / std::pow(wavelength, 5) / std::expm1(1.4388e7 / (wavelength * kelvin));
 }
 
-/// From the data to the pixels of the page.
-Point3d plot(double x, double y) {
-    return {box.getXMin() + box.getWidth() * x / limits.getXMax(),
-            box.getYMin() + box.getHeight() * y / limits.getYMax()};
+double wiensLaw(double kelvin) {
+    return 2.898e6 / kelvin;
 }
 
-std::vector<Point3d> spectrum(double kelvin, int from, int step) {
-    std::vector<Point3d> points;
-    for (int x = from; x <= limits.getXMax(); x += step)
-        points.push_back(plot(x, radiance(x, kelvin)));
+// The page, in pixels. Boxes run through the centres of pixels, so that their hairlines are sharp.
+
+constexpr int maxWavelength = 2000, wavelengthStep = 250;
+constexpr int maxRadiance = 35, radianceStep = 5;
+constexpr Rectangle2d plotBox(84.5, 74.5, 756.5, 494.5);
+constexpr Rectangle2d legendBox(600.5, 360.5, 740.5, 478.5);
+constexpr Vector3d left{-1, 0}, right{1, 0}, down{0, -1}, up{0, 1};
+
+constexpr Color4b white{255, 255, 255};
+constexpr Lettering title{.points = 19, .weight = FontWeightType::Bold};
+constexpr Lettering subtitle{.points = 11, .color = slate};
+constexpr Lettering axisName{.points = 10.5, .horizontal = Center};
+constexpr Lettering xNumber{.points = 9.5, .color = slate, .horizontal = Center, .vertical = VerticalAlignment::Top};
+constexpr Lettering yNumber{.points = 9.5, .color = slate, .horizontal = Right};
+constexpr Lettering remark{.points = 9, .horizontal = Center, .angle = FontAngleType::Italic};
+
+Point3d plot(double wavelength, double radiance) {
+    return {std::lerp(plotBox.getXMin(), plotBox.getXMax(), wavelength / maxWavelength),
+            std::lerp(plotBox.getYMin(), plotBox.getYMax(), radiance / maxRadiance)};
+}
+
+Point3d plotPeak(double kelvin) {
+    return plot(wiensLaw(kelvin), plancksLaw(wiensLaw(kelvin), kelvin));
+}
+
+Points plotSpectrum(double kelvin, int from, int step) {
+    Points points;
+    for (int wavelength = from; wavelength <= maxWavelength; wavelength += step)
+        points.push_back(plot(wavelength, plancksLaw(wavelength, kelvin)));
     return points;
 }
 
-/// Wien's law.
-Point3d peak(double kelvin) {
-    const double nanometres = 2.898e6 / kelvin;
-    return plot(nanometres, radiance(nanometres, kelvin));
-}
-
-std::vector<Point3d> cornersOf(const Rectangle2d& r) {
-    return {{r.getXMin(), r.getYMin()},
-            {r.getXMax(), r.getYMin()},
-            {r.getXMax(), r.getYMax()},
-            {r.getXMin(), r.getYMax()}};
-}
-
-/// The vertices come in pairs.
-void addHairlines(ParentNode& page, const std::vector<Point3d>& ends, Color4b color) {
-    auto& lines = page.add<LineStrip>();
-    lines.setVertices(ends);
-    lines.setColor(color);
-    lines.setLineWidth(0.75);
-}
-
-void addPanel(ParentNode& page, const Rectangle2d& area, Color4b edge) {
+void addPanel(ParentNode& page, const Rectangle2d& box) {
+    const Points corners{{box.getXMin(), box.getYMin()},
+                         {box.getXMax(), box.getYMin()},
+                         {box.getXMax(), box.getYMax()},
+                         {box.getXMin(), box.getYMax()}};
     auto& face = page.add<Quadrilateral>();
-    face.setVertices(cornersOf(area));
-    face.setColor({255, 255, 255});
-    auto& frame = page.add<LineLoop>();
-    frame.setStrip(cornersOf(area));
-    frame.setColor(edge);
-    frame.setLineWidth(0.75);
+    face.setVertices(corners);
+    face.setColor(white);
+    addLine<LineLoop>(page, corners, onePixel, mist);
 }
 
 void addAxes(ParentNode& page) {
-    std::vector<Point3d> grid, ticks;
-    const auto addTick = [&](int value, Point3d foot, Point3d head, Vector3d outward, Lettering how) {
-        grid.insert(grid.end(), {foot, head});
-        ticks.insert(ticks.end(), {foot, foot + outward * 5.5});
-        addLabel(page, foot + outward * 10, std::to_string(value), how);
+    const auto addTick = [&](int value, Point3d foot, Point3d head, Vector3d outward, const Lettering& number) {
+        addLine(page, {foot, head}, onePixel, mix(mist, white, 0.4));
+        addLine(page, {foot + outward * 5, foot}, onePixel, slate);
+        addLabel(page, foot + outward * 10, std::to_string(value), number);
     };
-    for (int x = 0; x <= limits.getXMax(); x += wavelengthStep)
-        addTick(x, plot(x, 0), plot(x, limits.getYMax()), {0, -1},
-                {9.5, slate, Center, VerticalAlignment::Top});
-    for (int y = 0; y <= limits.getYMax(); y += radianceStep)
-        addTick(y, plot(0, y), plot(limits.getXMax(), y), {-1, 0}, {9.5, slate, Right});
-    ticks.insert(ticks.end(), {plot(0, limits.getYMax()), plot(0, 0), plot(0, 0), plot(limits.getXMax(), 0)});
+    addPanel(page, plotBox);
+    for (int x = 0; x <= maxWavelength; x += wavelengthStep)
+        addTick(x, plot(x, 0), plot(x, maxRadiance), down, xNumber);
+    for (int y = 0; y <= maxRadiance; y += radianceStep)
+        addTick(y, plot(0, y), plot(maxWavelength, y), left, yNumber);
+    addLine(page, {plot(0, maxRadiance), plot(0, 0), plot(maxWavelength, 0)}, onePixel, slate);
 
-    addPanel(page, box, mist);
-    addHairlines(page, grid, mix(mist, paper, 0.4));
-    addHairlines(page, ticks, slate);
-    addLabel(page, {box.getCenter().x, 28}, "Wavelength λ (nm)", {10.5, ink, Center});
-    addLabel(page, {34, box.getCenter().y}, "Spectral radiance (kW · sr⁻¹ · m⁻² · nm⁻¹)", {10.5, ink, Center})
+    addLabel(page, plot(maxWavelength / 2.0, 0) + down * 46, "Wavelength λ (nm)", axisName);
+    addLabel(page, plot(0, maxRadiance / 2.0) + left * 50, "Spectral radiance (kW · sr⁻¹ · m⁻² · nm⁻¹)", axisName)
         .setRotation(90);
 }
 
-/// Shades the area below a curve, most strongly at its peak.
-void addShading(ParentNode& page, const Series& series) {
-    std::vector<Point3d> strip;
-    std::vector<Color4b> colors;
-    const double top = peak(series.kelvin).y - box.getYMin();
-    for (const Point3d& point : spectrum(series.kelvin, 100, 10)) {
-        strip.insert(strip.end(), {{point.x, box.getYMin()}, point});
-        colors.insert(colors.end(), {withAlpha(series.color, 10),
-                                     withAlpha(series.color, 10 + 50 * (point.y - box.getYMin()) / top)});
+/// A strip of faces that grows by one upright edge at a time.
+class Ribbon {
+public:
+    void add(const Point3d& low, Color4b lowColor, const Point3d& high, Color4b highColor) {
+        points_.insert(points_.end(), {low, high});
+        colors_.insert(colors_.end(), {lowColor, highColor});
     }
-    auto& area = page.add<TriangleStrip>();
-    area.setStrip(strip);
-    area.setColors(ColorBinding::Interpolated, colors);
+    void addTo(ParentNode& page) const {
+        auto& strip = page.add<TriangleStrip>();
+        strip.setStrip(points_);
+        strip.setColors(ColorBinding::Interpolated, colors_);
+    }
+
+private:
+    Points points_;
+    std::vector<Color4b> colors_;
+};
+
+/// The area below a curve deepens from the axis to the peak.
+void addShading(ParentNode& page, const Series& series) {
+    const Color4b faint = withAlpha(series.color, 10), deep = withAlpha(series.color, 64);
+    const double axis = plotBox.getYMin(), peak = plotPeak(series.kelvin).y;
+    Ribbon area;
+    for (const Point3d& point : plotSpectrum(series.kelvin, 100, 10))
+        area.add({point.x, axis}, faint, point, mix(faint, deep, (point.y - axis) / (peak - axis)));
+    area.addTo(page);
 }
 
-void addCurve(ParentNode& page, const Series& series, const std::vector<Point3d>& points,
-              const std::vector<Point3d>& marked) {
-    auto& line = page.add<LineStrip>();
-    line.setStrip(points);
-    line.setColor(series.color);
-    line.setLineWidth(2);
-    line.setLineJoin(LineJoin::Round);
+void addVisibleLight(ParentNode& page) {
+    constexpr std::pair<int, Color4b> rainbow[] = {
+        {380, plum}, {440, navy}, {480, sky}, {530, leaf}, {580, gold}, {630, coral}, {750, {150, 32, 44}}};
+    Ribbon band;
+    for (const auto& [wavelength, color] : rainbow)
+        band.add(plot(wavelength, 0) + up * 0.5, color, plot(wavelength, 0) + up * 7.5, color);
+    band.addTo(page);
+    addLabel(page, plot(610, 0) + up * 17, "visible light", remark);
+}
+
+void addPeaks(ParentNode& page) {
+    Points peaks;
+    for (int kelvin = 2200; kelvin <= 6100; kelvin += 50)
+        peaks.push_back(plotPeak(kelvin));
+    addLine(page, peaks, onePixel, mix(slate, mist, 0.3));
+    addLabel(page, plot(680, 33.2), "peaks at λ = b / T", remark);
+}
+
+void addCurve(ParentNode& page, const Series& series, const Points& line, const Points& marked) {
+    addLine(page, line, 2, series.color).setLineJoin(LineJoin::Round);
 
     auto& markers = page.add<Marker>();
     markers.setVertices(marked);
     markers.setStyle(series.marker);
-    markers.setSize(6);
     markers.setLineWidth(1.2);
     markers.setEdgeColor(series.color);
-    markers.setFaceColor({255, 255, 255});
-}
-
-void addVisibleLight(ParentNode& page) {
-    constexpr std::pair<double, Color4b> rainbow[] = {
-        {380, plum}, {440, navy}, {480, sky}, {530, leaf}, {580, gold}, {630, coral}, {750, {150, 32, 44}}};
-    std::vector<Point3d> strip;
-    std::vector<Color4b> colors;
-    for (const auto& [nanometres, color] : rainbow) {
-        strip.insert(strip.end(),
-                     {plot(nanometres, 0) + Vector3d{0, 0.5}, plot(nanometres, 0) + Vector3d{0, 7.5}});
-        colors.insert(colors.end(), 2, color);
-    }
-    auto& band = page.add<TriangleStrip>();
-    band.setStrip(strip);
-    band.setColors(ColorBinding::Interpolated, colors);
-    addLabel(page, plot(590, 1.35), "visible light",
-             {.points = 8.5, .horizontal = Center, .angle = FontAngleType::Italic});
-}
-
-void addPeaks(ParentNode& page) {
-    std::vector<Point3d> peaks;
-    for (int kelvin = 6110; kelvin >= 2200; kelvin -= 30)
-        peaks.push_back(peak(kelvin));
-    auto& locus = page.add<LineStrip>();
-    locus.setStrip(peaks);
-    locus.setColor(mix(slate, mist, 0.3));
-    locus.setLineWidth(0.75);
-    addLabel(page, peaks.front() + Vector3d{14, -15}, "peaks at λ = b / T",
-             {.points = 9.5, .color = slate, .angle = FontAngleType::Italic});
+    markers.setFaceColor(white);
 }
 
 void addLegend(ParentNode& page) {
-    const auto panel = Rectangle2d::fromSize(box.getXMax() - 156, box.getYMax() - 134, 140, 118);
-    addPanel(page, panel, mist);
-    Point3d row{panel.getXMin() + 16, panel.getYMax() - 21};
+    addPanel(page, legendBox);
+    Point3d row{legendBox.getXMin() + 16, legendBox.getYMax() - 21};
     addLabel(page, row, "Temperature", {.points = 9.5, .weight = FontWeightType::Bold});
     for (const Series& series : allSeries) {
-        row.y -= 25;
-        addCurve(page, series, {row, row + Vector3d{40}}, {row + Vector3d{20}});
-        addLabel(page, row + Vector3d{54}, series.name, {9.5});
+        row = row + down * 25;
+        addCurve(page, series, {row, row + right * 40}, {row + right * 20});
+        addLabel(page, row + right * 54, std::to_string(series.kelvin) + " K", {.points = 9.5});
     }
 }
 
@@ -178,17 +167,16 @@ void buildChart(Figure& figure) {
     Camera& page = figure.addCamera();
     page.setProjectionMatrix(Matrix4x4d::createOrthographic(0, width, 0, height, -1, 1));
 
-    addLabel(page, {box.getXMin(), 556}, "The hotter, the bluer",
-             {.points = 19, .weight = FontWeightType::Bold});
-    addLabel(page, {box.getXMin(), 524}, "The light of a black body at three temperatures, by Planck’s law",
-             {11, slate});
+    const Point3d topLeft = plot(0, maxRadiance);
+    addLabel(page, topLeft + up * 62, "The hotter, the bluer", title);
+    addLabel(page, topLeft + up * 30, "The light of a black body at three temperatures", subtitle);
     addAxes(page);
     for (const Series& series : allSeries)
         addShading(page, series);
     addVisibleLight(page);
     addPeaks(page);
     for (const Series& series : allSeries)
-        addCurve(page, series, spectrum(series.kelvin, 100, 5), spectrum(series.kelvin, 250, 125));
+        addCurve(page, series, plotSpectrum(series.kelvin, 100, 5), plotSpectrum(series.kelvin, 250, 125));
     addLegend(page);
 }
 

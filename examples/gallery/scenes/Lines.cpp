@@ -1,4 +1,4 @@
-#include "scenes/Palette.h"
+#include "scenes/Drawing.h"
 #include "scenes/Scenes.h"
 
 #include <cmath>
@@ -21,15 +21,6 @@ std::vector<Point3d> trace(int count, Curve curve) {
 
 Point3d polar(const Point3d& centre, double radius, double angle) {
     return centre + Vector3d{std::sin(angle), std::cos(angle)} * radius;
-}
-
-template <class Line = LineStrip>
-Line& addLine(ParentNode& parent, const std::vector<Point3d>& points, double lineWidth, Color4b color) {
-    auto& line = parent.add<Line>();
-    line.setStrip(points);
-    line.setLineWidth(lineWidth);
-    line.setColor(color);
-    return line;
 }
 
 void addStyles(ParentNode& parent) {

@@ -1,4 +1,4 @@
-#include "scenes/Labels.h"
+#include "scenes/Drawing.h"
 #include "scenes/Scenes.h"
 
 namespace gallery {
@@ -66,7 +66,7 @@ void addBoxes(ParentNode& page) {
     const auto addBox = [&](const Point3d& at, const char* words, Color4b color) -> Text& {
         Text& text = addLabel(page, at, words, {11, color, Center});
         text.setMargin(6);
-        text.setLineWidth(0.75);
+        text.setLineWidth(onePixel);
         return text;
     };
     addBox({540, 230}, "Filled", paper).setBackgroundColor(navy);
@@ -96,10 +96,7 @@ void addCompositeText(ParentNode& page) {
     addLabel(formula, {176, 54}, "φ =", italic);
     addLabel(formula, {242, 70}, "1 + √5", italic);
     addLabel(formula, {242, 38}, "2", italic);
-    auto& bar = formula.add<LineStrip>();
-    bar.setVertices({{204, 53.5}, {280, 53.5}});
-    bar.setColor(ink);
-    bar.setLineWidth(0.75);
+    addLine(formula, {{204, 53.5}, {280, 53.5}}, onePixel, ink);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "lines_text/VisitorView.h"
 #include "lines_text/text/TextImage.h"
 #include "lines_text/text/TransformProvider.h"
+#include "peers/FiniteBounds.h"
 #include "scene/NodeRecords.h"
 #include "scene/VisitorRecords.h"
 
@@ -13,14 +14,6 @@
 namespace kz::openscenegraph {
 
 using namespace gui_objects::font;
-
-namespace {
-
-bool isFinite(const osg::Vec3f& point) {
-    return std::ranges::all_of(point._v, [](float coordinate) { return std::isfinite(coordinate); });
-}
-
-} // namespace
 
 class TextDrawable::DrawableCullCallback final : public osg::DrawableCullCallback {
 public:

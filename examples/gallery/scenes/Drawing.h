@@ -2,9 +2,22 @@
 
 #include "scenes/Palette.h"
 
+/// Lines and labels in one call each.
 namespace gallery {
 
 using namespace graphics::scene;
+
+/// As a line width, in points.
+inline constexpr double onePixel = 0.75;
+
+template <class Line = LineStrip>
+Line& addLine(ParentNode& parent, const std::vector<Point3d>& points, double lineWidth, Color4b color) {
+    auto& line = parent.add<Line>();
+    line.setStrip(points);
+    line.setLineWidth(lineWidth);
+    line.setColor(color);
+    return line;
+}
 
 struct Lettering {
     float points = 10;
