@@ -122,7 +122,8 @@ void PangoText::render(ImageProxy& proxy) const {
         return proxy.setImage(0, 0, {});
 
     const int width = imageArea_.getWidth(), height = imageArea_.getHeight();
-    const CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height), cairo_surface_destroy);
+    const CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height),
+                            cairo_surface_destroy);
     {
         const auto lock = lockPango();
         const PangoPtr<cairo_t, cairo_destroy> cr(cairo_create(mask.get()));

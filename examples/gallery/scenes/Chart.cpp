@@ -43,7 +43,8 @@ constexpr Color4b white{255, 255, 255};
 constexpr Lettering title{.points = 19, .weight = FontWeightType::Bold};
 constexpr Lettering subtitle{.points = 11, .color = slate};
 constexpr Lettering axisName{.points = 10.5, .horizontal = Center};
-constexpr Lettering xNumber{.points = 9.5, .color = slate, .horizontal = Center, .vertical = VerticalAlignment::Top};
+constexpr Lettering xNumber{
+    .points = 9.5, .color = slate, .horizontal = Center, .vertical = VerticalAlignment::Top};
 constexpr Lettering yNumber{.points = 9.5, .color = slate, .horizontal = Right};
 constexpr Lettering remark{.points = 9, .horizontal = Center, .angle = FontAngleType::Italic};
 
@@ -75,7 +76,8 @@ void addPanel(ParentNode& page, const Rectangle2d& box) {
 }
 
 void addAxes(ParentNode& page) {
-    const auto addTick = [&](int value, Point3d foot, Point3d head, Vector3d outward, const Lettering& number) {
+    const auto addTick = [&](int value, Point3d foot, Point3d head, Vector3d outward,
+                             const Lettering& number) {
         addLine(page, {foot, head}, onePixel, mix(mist, white, 0.4));
         addLine(page, {foot + outward * 5, foot}, onePixel, slate);
         addLabel(page, foot + outward * 10, std::to_string(value), number);
@@ -88,7 +90,8 @@ void addAxes(ParentNode& page) {
     addLine(page, {plot(0, maxRadiance), plot(0, 0), plot(maxWavelength, 0)}, onePixel, slate);
 
     addLabel(page, plot(maxWavelength / 2.0, 0) + down * 46, "Wavelength λ (nm)", axisName);
-    addLabel(page, plot(0, maxRadiance / 2.0) + left * 50, "Spectral radiance (kW · sr⁻¹ · m⁻² · nm⁻¹)", axisName)
+    addLabel(page, plot(0, maxRadiance / 2.0) + left * 50, "Spectral radiance (kW · sr⁻¹ · m⁻² · nm⁻¹)",
+             axisName)
         .setRotation(90);
 }
 

@@ -1,11 +1,11 @@
 #include "lines_text/text/TextDrawable.h"
 
+#include "arrays/SafeBounds.h"
 #include "arrays/ScreenSpace.h"
 #include "lines_text/LineWidth.h"
 #include "lines_text/VisitorView.h"
 #include "lines_text/text/TextImage.h"
 #include "lines_text/text/TransformProvider.h"
-#include "peers/FiniteBounds.h"
 #include "scene/NodeRecords.h"
 #include "scene/VisitorRecords.h"
 
@@ -24,7 +24,8 @@ public:
             return true;
         text.flipY_ = isFlipY(*visitor);
         text.followPixelScale(*visitor);
-        return false;
+        // Asking also renews the bound, to which the visitor already holds a reference.
+        return !text.getBoundingBox().valid();
     }
 };
 
@@ -64,9 +65,7 @@ void TextDrawable::followPixelScale(const osg::NodeVisitor& visitor) {
     scale_ = scale;
     if (const auto frame = _stateset ? findUserData<LineWidthUserData>(*_stateset) : nullptr)
         rescaleLineWidth(*_stateset, *frame, visitor);
-    // The cull visitor already holds a reference to the bound, and is about to test it.
     dirtyBound();
-    getBoundingBox();
 }
 
 float TextDrawable::getPixelSize() const {

@@ -32,7 +32,8 @@ struct TextState {
 /// and a frame if asked. To bounds and hit tests it is the quad of its box.
 ///
 /// It is filled on the host's thread and then belongs to the rendering thread, but may die on either. Only
-/// the font may be set after that. Without a font or a transform provider it has no bound and draws nothing.
+/// the font may be set after that. Without a font, a transform provider or a finite box it has no bound and
+/// is culled.
 class TextDrawable : public osg::Drawable {
 public:
     /// Bottom left, bottom right, top left, top right: a triangle strip.

@@ -52,8 +52,6 @@ private:
 } // namespace
 
 void TextDrawable::drawImplementation(osg::RenderInfo& renderInfo) const {
-    if (!getBoundingBox().valid())
-        return;
     if (!image_ || image_->getSize() != getPixelSize())
         image_ = std::make_unique<TextImage>(getTextHandler());
     if (image_->isEmpty())
