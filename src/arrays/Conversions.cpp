@@ -60,7 +60,7 @@ bool copyColumns(Vector* out, const vyArray* array, std::size_t count, std::size
     Shape shape = shapeAsColumns(array);
     if (size == 4 && vyGetNumberOfDimensions(array) != 2) // pages of an image are not a list of colours
         shape = {vyGetM(array), std::min<std::size_t>(vyGetN(array), 1)};
-    if ((shape.rows != 3 && shape.rows != size) || !fits(count, offset, shape.columns))
+    if (shape.rows < 3 || shape.rows > size || !fits(count, offset, shape.columns))
         return false;
 
     return vy::visitElements(array, [&](auto values) {

@@ -143,9 +143,9 @@ void rebindPerPrimitive(osg::ref_ptr<osg::Array>& array, AttributeBinding& bindi
 
 GeometryChunking::GeometryChunking() : maxVertices_(vertexBudget()) {}
 
-void GeometryChunking::setTexCoordArray(osg::ref_ptr<osg::Array> array) {
+void GeometryChunking::setTexCoordArray(const osg::ref_ptr<osg::Array>& array) {
     if (array)
-        source_.texCoords = std::move(array);
+        source_.texCoords = array;
 }
 
 void GeometryChunking::setPrimitiveMode(GLenum mode, unsigned verticesPerPrimitive) {

@@ -38,13 +38,13 @@ public:
     /// Takes the budget of vertices for a chunk from the graphics preferences.
     GeometryChunking();
 
-    void setVertexArray(osg::ref_ptr<osg::Array> array) { source_.vertices = std::move(array); }
-    void setColorArray(osg::ref_ptr<osg::Array> array) { source_.colors = std::move(array); }
+    void setVertexArray(const osg::ref_ptr<osg::Array>& array) { source_.vertices = array; }
+    void setColorArray(const osg::ref_ptr<osg::Array>& array) { source_.colors = array; }
     void setColorBinding(AttributeBinding binding) { source_.colorBinding = binding; }
-    void setNormalArray(osg::ref_ptr<osg::Array> array) { source_.normals = std::move(array); }
+    void setNormalArray(const osg::ref_ptr<osg::Array>& array) { source_.normals = array; }
     void setNormalBinding(AttributeBinding binding) { source_.normalBinding = binding; }
     /// Null changes nothing.
-    void setTexCoordArray(osg::ref_ptr<osg::Array> array);
+    void setTexCoordArray(const osg::ref_ptr<osg::Array>& array);
     /// With 0 vertices per primitive, all the vertices form one.
     void setPrimitiveMode(GLenum mode, unsigned verticesPerPrimitive);
     /// The strips must be in order and lie within the vertices.
