@@ -7,7 +7,9 @@
 #include <osg/Camera>
 #include <osg/ClipNode>
 #include <osg/Geode>
+#include <osg/LOD>
 #include <osg/Projection>
+#include <osg/TexGenNode>
 
 #include <bitset>
 
@@ -152,6 +154,15 @@ void ChildOrderDrawVisitor::apply(osg::ClipNode& clipNode) {
         scope.pushClipPlane(clipPlane->getClipPlaneNum(), plane);
     }
     traverse(clipNode);
+}
+
+void ChildOrderDrawVisitor::apply(osg::LOD& levels) {
+    // The cull has chosen the level: the others are not in the layer.
+    handle(levels, [&] { levels.osg::Group::traverse(*this); });
+}
+
+void ChildOrderDrawVisitor::apply(osg::TexGenNode& node) {
+    handle(node, [&] { throw NotImplementedException(node.className()); });
 }
 
 void ChildOrderDrawVisitor::apply(osg::Drawable& drawable) {

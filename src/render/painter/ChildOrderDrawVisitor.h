@@ -39,6 +39,9 @@ public:
     void apply(osg::Transform& transform) override;
     void apply(osg::Geode& geode) override;
     void apply(osg::ClipNode& clipNode) override;
+    void apply(osg::LOD& levels) override;
+    /// Not implemented: a volume is drawn below one.
+    void apply(osg::TexGenNode& node) override;
     /// A drawable that fails takes the rest of its geode with it.
     void apply(osg::Drawable& drawable) override;
 

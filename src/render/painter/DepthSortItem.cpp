@@ -29,7 +29,7 @@ void addDepthSortItems(std::vector<DepthSortItem>& items, const PainterState& st
         for (unsigned i = 0, count = run.myGetNumPrimitives(); i < count; ++i) {
             DepthSortItem item = makeItem(run.getPrimitive(i));
             if (isPolyline) {
-                item.atEnd = i == 0 || i + 1 == count;
+                item.atEnd = run.getMode() == GL_LINE_STRIP && (i == 0 || i + 1 == count);
                 item.lengthBefore = static_cast<float>(length);
                 length += lengthInPixels(item.polygon, *state.viewport);
             }

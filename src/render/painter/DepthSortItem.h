@@ -14,7 +14,7 @@ struct DepthSortItem {
     const osg::Drawable* drawable; ///< a geometry or a `TextDrawable`
     SortPoly polygon;
     Primitive primitive;    ///< of a geometry
-    bool atEnd = true;      ///< false for an inner segment of a line
+    bool atEnd = true;      ///< false for a segment of a loop, and an inner one of a strip
     float lengthBefore = 0; ///< of a segment: the pixels of its line up to it, for the dashes to carry on
 };
 

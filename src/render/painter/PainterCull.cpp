@@ -3,8 +3,10 @@
 #include "render/painter/PaintersProjectionMatrixClamp.h"
 
 #include <osg/Billboard>
+#include <osg/LOD>
 #include <osg/LightSource>
 #include <osg/Projection>
+#include <osg/TexGenNode>
 #include <osgUtil/CullVisitor>
 
 #include <set>
@@ -61,6 +63,8 @@ public:
     void apply(osg::Node& node) override { cullAsUsual(node); }
     void apply(osg::Group& group) override { cullAsUsual(group); }
     void apply(osg::Transform& transform) override { cullAsUsual(transform); }
+    void apply(osg::LOD& levels) override { cullAsUsual(levels); }
+    void apply(osg::TexGenNode& node) override { cullAsUsual(node); }
 
     void apply(osg::LightSource& source) override {
         const BinStateScope scope(*this, source);

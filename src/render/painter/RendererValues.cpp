@@ -10,17 +10,8 @@ namespace kz::openscenegraph {
 
 renderer::ArrayDesc makeArrayDesc(const osg::Array& array) {
     using Kind = renderer::ArrayDesc::Kind;
-    const auto describe = [&](Kind kind) {
-        return renderer::ArrayDesc{kind, array.getNumElements(), array.getDataSize(), array.getDataPointer()};
-    };
-    switch (array.getType()) {
-    case osg::Array::Vec4ubArrayType: return describe(Kind::UnsignedByte);
-    case osg::Array::FloatArrayType:
-    case osg::Array::Vec2ArrayType:
-    case osg::Array::Vec3ArrayType:
-    case osg::Array::Vec4ArrayType: return describe(Kind::Float);
-    default: throw NotImplementedException("osg::Array::<Unknown>ArrayType");
-    }
+    const Kind kind = array.getDataType() == GL_FLOAT ? Kind::Float : Kind::UnsignedByte;
+    return {kind, array.getNumElements(), array.getDataSize(), array.getDataPointer()};
 }
 
 renderer::Binding toBindingCode(osg::Array::Binding binding) {

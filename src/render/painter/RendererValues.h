@@ -16,7 +16,7 @@ class Viewport;
 
 namespace kz::openscenegraph {
 
-/// A view of the array's elements. Throws `NotImplementedException` for a type that the renderer cannot read.
+/// A view of the array's elements, which must be made of floats or of unsigned bytes.
 renderer::ArrayDesc makeArrayDesc(const osg::Array& array);
 /// Throws `NotImplementedException` for a binding that the renderer does not have.
 renderer::Binding toBindingCode(osg::Array::Binding binding);

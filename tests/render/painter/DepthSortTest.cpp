@@ -35,8 +35,8 @@ TEST_F(DepthSort, PutsTheNearerOfTwoOnTop) {
     } cases[] = {
         {"crossing edges", {GL_QUADS, ramp(10, 40, 90, 60, -40, 60)}, {GL_QUADS, box(45, 10, 55, 90)}},
         {"short crossing edges",
-         {GL_QUADS, ramp(49.5, 50, 51.5, 51, -40, 200)},
-         {GL_QUADS, box(50, 49.75, 51, 51.25, -30)}},
+         {GL_QUADS, ramp(50, 50.3, 51.2, 50.7, -40, 80)},
+         {GL_QUADS, box(50.3, 49.9, 50.7, 51.1, -30)}},
         {"behind a larger face", {GL_QUADS, ramp(10, 10, 90, 90, -40, 60)}, {GL_QUADS, box(45, 45, 55, 55)}},
         {"before a larger face",
          {GL_QUADS, box(45, 45, 55, 55, 20)},

@@ -8,10 +8,12 @@
 #include <osg/DrawPixels>
 #include <osg/Fog>
 #include <osg/FrontFace>
+#include <osg/LOD>
 #include <osg/LightSource>
 #include <osg/Material>
 #include <osg/Projection>
 #include <osg/ShapeDrawable>
+#include <osg/TexGenNode>
 #include <osg/Texture2D>
 
 namespace {
@@ -169,6 +171,22 @@ TEST_P(PainterVisitors, PaintWhatModelReadersMake) {
     EXPECT_EQ(countPixels(picture, {255, 128, 128}, 1), 300);
     EXPECT_EQ(countPixels(picture, white), size * size - 300);
     EXPECT_THAT(exceptions, IsEmpty());
+}
+
+TEST_P(PainterVisitors, PaintTheChosenLevelOfDetailAndReportGeneratedCoordinates) {
+    const osg::ref_ptr levels = new osg::LOD;
+    levels->addChild(add(GL_QUADS, box(0, 0, 20, 20), red).getParent(0), 0, 100);
+    levels->addChild(add(GL_QUADS, box(0, 0, 10, 10), green).getParent(0), 100, 1000);
+    const osg::ref_ptr generator = new osg::TexGenNode;
+    generator->addChild(add(GL_QUADS, box(50, 50, 60, 60), red).getParent(0));
+    reset();
+    camera->addChild(generator);
+    camera->addChild(levels);
+
+    const gui_objects::Image picture = paint();
+    EXPECT_EQ(countPixels(picture, green), 100);
+    EXPECT_EQ(countPixels(picture, red), 0);
+    EXPECT_THAT(getTexts(), ElementsAre("TexGenNode"));
 }
 
 class PainterCullTest : public PaintedScene {};

@@ -14,9 +14,6 @@ using namespace test;
 using namespace testing;
 using gui_objects::Image;
 
-/// Edges are anti-aliased by one route and not by the other.
-constexpr Likeness upToRasterisation{.tolerance = 12, .reach = 1, .outliers = 0};
-
 class Painting : public FigureTest {
 protected:
     Image print(int width = 100, int height = 100) {
@@ -148,7 +145,7 @@ TEST_P(PaintingEitherWay, RepeatsACompositeMarkerAndClipsEachCopyByItself) {
 
     const Image picture = print();
     EXPECT_EQ(countPixels(picture, red, 2), 100 + 70);
-    EXPECT_TRUE(picturesAgree(picture, draw(), upToRasterisation));
+    EXPECT_TRUE(picturesAgree(picture, draw(), {.tolerance = 12}));
 }
 
 TEST_P(PaintingEitherWay, DISABLED_ChangesNoLaterFrameOrHit) {

@@ -1,0 +1,65 @@
+#include "canvas/ZEPHCanvas.h"
+#include "scenes/Scenes.h"
+#include "support/Pictures.h"
+
+namespace {
+
+using gui_objects::Image;
+
+constexpr int blockSize = 4;
+
+/// The mean of each block of pixels. Anti-aliasing moves ink within a block, but hardly changes how much
+/// there is.
+Image shrink(const Image& picture) {
+    Image blocks(picture.getWidth() / blockSize, picture.getHeight() / blockSize);
+    for (int y = 0; y < blocks.getHeight(); ++y) {
+        for (int x = 0; x < blocks.getWidth(); ++x) {
+            for (const auto channel :
+                 {&gui_objects::Color4b::red, &gui_objects::Color4b::green, &gui_objects::Color4b::blue}) {
+                int sum = 0;
+                for (int i = 0; i < blockSize * blockSize; ++i)
+                    sum += picture.at(x * blockSize + i % blockSize, y * blockSize + i / blockSize).*channel;
+                blocks.at(x, y).*channel = sum / (blockSize * blockSize);
+            }
+        }
+    }
+    return blocks;
+}
+
+struct Comparison {
+    const char* scene;
+    int samples;  ///< the painter smooths lines but not faces, so it depends on which the scene is made of
+    int outliers; ///< blocks, of 30,000, whose edges lie more than half a pixel apart
+};
+
+constexpr Comparison comparisons[] = {
+    {"chart", 4, 5},    {"lines", 4, 5},
+    {"markers", 0, 45},                     // OpenGL leaves the corners of wide outlines open
+    {"text", 0, 5},     {"surface", 0, 45}, // the painter sorts whole faces, also those that pierce a wall
+    {"polygons", 0, 5},
+};
+
+class Routes : public testing::TestWithParam<Comparison> {};
+
+TEST_P(Routes, ThePainterShowsWhatOpenGLShows) {
+    graphics::Figure figure;
+    gallery::findScene(GetParam().scene)->build(figure);
+    kz::ZEPHCanvas canvas(
+        {.width = gallery::width, .height = gallery::height, .samples = GetParam().samples});
+    canvas.update(figure);
+    const Image painted = shrink(canvas.printToImage());
+    const Image drawn = shrink(canvas.capture());
+
+    constexpr int halfAPixel = 256 / blockSize / 2;
+    EXPECT_TRUE(
+        test::picturesAgree(painted, drawn, {.tolerance = halfAPixel, .outliers = GetParam().outliers}))
+        << "shapes";
+    const int blocksOnEdges = drawn.getWidth() * drawn.getHeight() / 12;
+    EXPECT_TRUE(test::picturesAgree(painted, drawn, {.tolerance = 8, .outliers = blocksOnEdges}))
+        << "colours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, Routes, testing::ValuesIn(comparisons),
+                         [](const auto& info) { return info.param.scene; });
+
+} // namespace
