@@ -26,7 +26,7 @@ protected:
 
     const PeerRequest& getRequest() const { return request_; }
     /// For `setupStateSet` to call. The geode gets the callback.
-    void setCullCallback(osg::ref_ptr<osg::NodeCallback> callback) { cullCallback_ = std::move(callback); }
+    void setCullCallback(const osg::ref_ptr<osg::NodeCallback>& callback) { cullCallback_ = callback; }
 
 private:
     /// False when a property of the kind's own hides the primitive.

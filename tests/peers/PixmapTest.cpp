@@ -64,6 +64,11 @@ TEST_F(Pixmaps, TakeTheirPlaceAmongOtherObjects) {
     EXPECT_EQ(byDepth.at(25, 40), blue);
     EXPECT_EQ(byDepth.at(55, 40), pixelAt(35, 10));
 
+    addRectangle(camera, {90, 90, 100, 100}, {0, 0, 0, 128});
+    const auto peeled = draw();
+    EXPECT_EQ(peeled.at(25, 40), blue);
+    EXPECT_EQ(peeled.at(55, 40), pixelAt(35, 10));
+
     clip.setBox({21, 0, -1}, {100, 100, 1});
     EXPECT_EQ(draw().at(40, 40), white) << "it goes with its corner";
     clip.setPosition({});

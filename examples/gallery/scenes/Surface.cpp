@@ -50,6 +50,7 @@ Quadrilateral& addSurface(ParentNode& parent, const std::shared_ptr<const Textur
     surface.setStripData(makeIndices(strips));
     surface.setColormapped(places, colormap);
     surface.setNormals(NormalBinding::Interpolated, makeVectors(normals));
+    surface.setFaceOffsetFactor(0); // or slopes seen edge-on would sink behind the walls
     return surface;
 }
 
