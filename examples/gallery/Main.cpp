@@ -1,3 +1,4 @@
+#include "Interaction.h"
 #include "Options.h"
 #include "cairo/Png.h"
 #include "services/Reports.h"
@@ -15,6 +16,10 @@ void list() {
 
 /// All that a host does: build a figure, open a canvas, bring it up to date, take the picture.
 void draw(const Scene& scene, const Options& options) {
+    if (std::error_code error; !std::filesystem::create_directories(options.folder, error) && error)
+        throw std::runtime_error("Cannot make the folder " + options.folder.string() + ": " +
+                                 error.message());
+
     Figure figure;
     scene.build(figure);
 
@@ -34,12 +39,8 @@ void draw(const Scene& scene, const Options& options) {
     std::cout << path << "  " << picture.getWidth() << " x " << picture.getHeight() << std::endl;
 }
 
-/// False when an error was reported.
-bool drawAll(const Options& options) {
-    if (std::error_code error; !std::filesystem::create_directories(options.folder, error) && error)
-        throw std::runtime_error("Cannot make the folder " + options.folder.string() + ": " +
-                                 error.message());
-
+/// Gives the exit code: a failure when an error was reported.
+int forEachScene(const Options& options, void (*action)(const Scene&, const Options&)) {
     bool succeeded = true;
     for (const Scene* scene : options.scenes) {
         const services::ReportHandler handler([&](services::Report report) {
@@ -49,9 +50,9 @@ bool drawAll(const Options& options) {
             std::cerr << scene->name << ": " << report << '\n';
             succeeded &= report.severity != services::Severity::Error;
         });
-        draw(*scene, options);
+        action(*scene, options);
     }
-    return succeeded;
+    return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 } // namespace
@@ -63,7 +64,9 @@ int main(int argc, char** argv) try {
     switch (options.action) {
     case Action::Help: std::cout << gallery::usage; break;
     case Action::List: gallery::list(); break;
-    case Action::Draw: return gallery::drawAll(options) ? EXIT_SUCCESS : EXIT_FAILURE;
+    case Action::Draw: return gallery::forEachScene(options, gallery::draw);
+    case Action::Pick: return gallery::forEachScene(options, gallery::pick);
+    case Action::Show: return gallery::forEachScene(options, gallery::showInWindow);
     }
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {

@@ -16,6 +16,8 @@ Draws the named scenes, or all of them, into DIR/SCENE.png at 800 x 600 pixels.
   --tile PIXELS   draw in square tiles and assemble them
   --samples N     samples for each pixel
   --flip          draw upside down and store upright
+  --pick X,Y      print what one scene shows at that pixel from the lower left, and where it is hit
+  --window        show one scene and print hits, entries and exits; Escape closes it
   --list          list the scenes
   --help          show this text
 )";
@@ -65,6 +67,26 @@ gui_objects::scene_server::RenderMode parseRoute(const std::string& name) {
     return name == "opengl" ? RenderMode::OpenGL : RenderMode::Painter;
 }
 
+Rectangle2i parsePixel(const std::string& text) {
+    std::istringstream in(text);
+    int x = 0, y = 0;
+    char comma = 0;
+    if (!(in >> x >> comma >> y) || comma != ',' || !in.eof() ||
+        !Rectangle2i(0, 0, width, height).isInside(x, y))
+        throw std::invalid_argument("--pick takes a pixel of the canvas as X,Y, not \"" + text + '"');
+    return {x, y, x, y};
+}
+
+void checkAgainstAction(const Options& options) {
+    if (options.action != Options::Action::Pick && options.action != Options::Action::Show)
+        return;
+    if (options.scenes.size() != 1)
+        throw std::invalid_argument("--pick and --window need one scene");
+    if (options.pdf || options.capture != kz::CaptureOptions())
+        throw std::invalid_argument(
+            "--pick and --window take no picture, so --pdf, --scale, --tile and --flip do not apply");
+}
+
 void checkAgainstRoute(const Options& options) {
     if (options.pdf && !options.isPainted())
         throw std::invalid_argument("--pdf needs --route painter");
@@ -92,6 +114,11 @@ Options parseOptions(std::span<char*> commandLine) {
             options.canvas.samples = arguments.takeNumber(0, 64);
         else if (word == "--flip")
             options.capture.flip = true;
+        else if (word == "--pick")
+            std::tie(options.action, options.pixel) =
+                std::pair(Options::Action::Pick, parsePixel(arguments.takeValue()));
+        else if (word == "--window")
+            options.action = Options::Action::Show;
         else if (word == "--list")
             options.action = Options::Action::List;
         else if (word == "--help")
@@ -103,6 +130,7 @@ Options parseOptions(std::span<char*> commandLine) {
         else
             throw std::invalid_argument("There is no scene \"" + word + "\"; --list names them");
     }
+    checkAgainstAction(options);
     checkAgainstRoute(options);
     if (options.scenes.empty())
         for (const Scene& scene : allScenes())

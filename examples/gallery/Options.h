@@ -8,7 +8,7 @@
 namespace gallery {
 
 struct Options {
-    enum class Action { Draw, List, Help };
+    enum class Action { Draw, Pick, Show, List, Help };
 
     Action action = Action::Draw;
     std::vector<const Scene*> scenes;
@@ -16,6 +16,7 @@ struct Options {
     kz::CanvasOptions canvas{.width = width, .height = height};
     kz::CaptureOptions capture;
     bool pdf = false;
+    Rectangle2i pixel; ///< to pick; without area
 
     bool isPainted() const { return canvas.mode == gui_objects::scene_server::RenderMode::Painter; }
 };

@@ -13,12 +13,6 @@ namespace {
 std::mutex idMutex;
 std::set<unsigned> idsInUse;
 
-GLint getInteger(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-}
-
 /// While it lives, pixels are read from a single-sample copy of the frame.
 class ResolvedFrame {
 public:
@@ -46,6 +40,12 @@ private:
 
 } // namespace
 
+int getInteger(unsigned name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
 ContextId::ContextId() {
     const std::lock_guard lock(idMutex);
     while (!idsInUse.insert(id_).second)
@@ -67,6 +67,13 @@ gui_objects::Image GLContext::readPixels(int width, int height) {
         for (int x = 0; x < width; ++x)
             image.at(x, y).alpha = 255;
     return image;
+}
+
+void GLContext::show(const gui_objects::Image& picture) {
+    setSize(picture.getWidth(), picture.getHeight());
+    glWindowPos2i(0, 0);
+    glDrawPixels(picture.getWidth(), picture.getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, &picture.at(0, 0));
+    present();
 }
 
 } // namespace kz

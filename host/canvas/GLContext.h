@@ -7,6 +7,11 @@ namespace kz {
 
 /// Its argument says what failed.
 using OpenGLUnavailableException = KeyedException<"KORVAX:kzcore:Canvas", "OpenGLUnavailable">;
+/// Its arguments are the width and the height.
+using SurfaceTooLargeException = KeyedException<"KORVAX:kzcore:Canvas", "SurfaceTooLarge">;
+
+/// One integer of the current context's state.
+int getInteger(unsigned name);
 
 /// The number by which a renderer tells a context's objects from those of others: the least that is free.
 class ContextId {
@@ -34,9 +39,14 @@ public:
 
     /// The lower left corner of what was drawn, with multisampling resolved and alpha left out.
     gui_objects::Image readPixels(int width, int height);
+    /// Presents a picture that was made without OpenGL.
+    void show(const gui_objects::Image& picture);
 };
 
 /// Needs neither a display nor a graphics card.
 std::unique_ptr<GLContext> createOffscreenContext(int samples);
+
+/// Draws into a framebuffer object, whose size and samples are its own, and copies each frame to the surface.
+std::unique_ptr<GLContext> drawIntoOwnFramebuffer(std::unique_ptr<GLContext> surface, int samples);
 
 } // namespace kz

@@ -64,8 +64,7 @@ public:
             width <= getLimit(EGL_MAX_PBUFFER_WIDTH) && height <= getLimit(EGL_MAX_PBUFFER_HEIGHT);
         EGLSurface surface = fits ? eglCreatePbufferSurface(display_, config_, size) : EGL_NO_SURFACE;
         if (!surface || !eglMakeCurrent(display_, surface, surface, context_))
-            throw KeyedException<"KORVAX:kzcore:Canvas", "SurfaceTooLarge">(std::to_string(width),
-                                                                            std::to_string(height));
+            throw SurfaceTooLargeException(std::to_string(width), std::to_string(height));
         if (EGLSurface former = std::exchange(surface_, surface))
             eglDestroySurface(display_, former);
         width_ = width;

@@ -7,7 +7,14 @@
 
 namespace kz {
 
+class Window;
 class ZEPHPeer;
+
+enum class Surface {
+    Offscreen,   ///< needs no display
+    Framebuffer, ///< likewise, but the server finds a framebuffer object bound
+    Window,      ///< the host's thread must be the main one, and pump events
+};
 
 struct CanvasOptions {
     int width = 560;
@@ -16,6 +23,8 @@ struct CanvasOptions {
     EventSink* sink = nullptr; ///< receives the user's input
     /// The painter needs no OpenGL. The client's `setRenderMode` changes it later.
     gui_objects::scene_server::RenderMode mode = gui_objects::scene_server::RenderMode::OpenGL;
+    Surface surface = Surface::Offscreen;
+    std::string title = "Figure"; ///< of a window
 };
 
 /// How a picture is taken. The painter knows only the defaults, and reports anything else.
@@ -32,7 +41,7 @@ class ZEPHCanvas : public Canvas {
 public:
     enum class Restart {
         SameContext, ///< the server frees its OpenGL objects and makes them again
-        NewContext,  ///< the context is destroyed with all it holds, and another one made
+        NewContext,  ///< the context is destroyed with all it holds, and another one made; a window too
     };
 
     /// Returns once the first frame is drawn. Throws a `MsgException` when there is no OpenGL to be had.
@@ -51,10 +60,18 @@ public:
     void runOnRenderingThread(std::function<void(gui_objects::scene_server::SceneServerProxy&)> work);
 
     /// Ends the rendering thread. Commands that it has not run, and all later ones, are dropped.
+    /// A user who closes the window does the same.
     void close();
 
 private:
+    class WindowListener;
+
+    void replaceContext();
+
+    CanvasOptions options_;
     std::unique_ptr<ZEPHPeer> peer_;
+    std::shared_ptr<WindowListener> listener_;
+    std::unique_ptr<Window> window_;
 };
 
 } // namespace kz

@@ -1,6 +1,7 @@
 #include "canvas/ZEPHPeer.h"
 
 #include "cairo/ImageWriters.h"
+#include "canvas/Window.h"
 #include "canvas/Work.h"
 #include "gui_objects/Draw2D.h"
 #include "services/OpenGLState.h"
@@ -45,11 +46,12 @@ void turnUpright(Image& image) {
 
 void ZEPHPeer::attachProxy(SceneServerProxy& proxy) {
     proxy_ = &proxy;
+    input_.emplace(proxy);
     thread_.emplace(proxy, [this] { context_.reset(); });
 }
 
 void ZEPHPeer::fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) {
-    // Off screen, the canvas is all the screen that there is.
+    // The canvas stands for the screen, so that a figure looks the same on every surface.
     info = {options_.width, options_.height, UpdateState::Settings().screenResolution};
 }
 
@@ -75,11 +77,20 @@ void ZEPHPeer::stop() {
         thread_->stop();
 }
 
-void ZEPHPeer::replaceContext() {
+std::unique_ptr<GLContext> ZEPHPeer::createContext() const {
+    if (options_.surface == Surface::Offscreen)
+        return createOffscreenContext(options_.samples);
+    // A window's own buffers could not hold a larger picture, and need not keep pixels that are covered.
+    return drawIntoOwnFramebuffer(window_ ? window_->createContext() : createOffscreenContext(0),
+                                  options_.samples);
+}
+
+void ZEPHPeer::replaceContext(const Window* window) {
     context_.reset();
-    if (isPainting())
+    window_ = window;
+    if (isPainting() && !window_)
         return;
-    context_ = createOffscreenContext(options_.samples);
+    context_ = createContext();
     services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(isSoftwareRenderer());
 
     const std::unique_ptr<ContextId> former = std::exchange(contextId_, std::make_unique<ContextId>());
@@ -95,7 +106,7 @@ void ZEPHPeer::restartInSameContext() {
 
 GLContext& ZEPHPeer::context() {
     if (!context_)
-        replaceContext();
+        replaceContext(window_);
     return *context_;
 }
 
@@ -111,7 +122,9 @@ void ZEPHPeer::drawFrame() {
     if (options_.width == 0 || options_.height == 0)
         return;
     if (isPainting()) {
-        paint();
+        const Image picture = paint();
+        if (window_)
+            context().show(picture);
         return;
     }
     context().setSize(options_.width, options_.height);

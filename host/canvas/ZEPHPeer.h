@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/GLContext.h"
+#include "canvas/InputRouter.h"
 #include "canvas/RenderingThread.h"
 #include "canvas/ZEPHCanvas.h"
 
@@ -17,15 +18,17 @@ public:
     void fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) override;
     void setRenderMode(gui_objects::scene_server::RenderMode mode) override { options_.mode = mode; }
     void expose() override;
-    void setEnterExitEnabled(bool) override {}
+    void setEnterExitEnabled(bool on) override { input_->setEnterExitEnabled(on); }
     void postCommand(int clientId, std::unique_ptr<Command> command) override;
     void computeTextBounds() override;
 
     /// Host's thread.
     void stop();
+    InputRouter& getInput() { return *input_; }
 
     /// The rest belongs to the rendering thread.
-    void replaceContext();
+    /// The window, if any, must outlive the context.
+    void replaceContext(const Window* window);
     void restartInSameContext();
     void resize(int width, int height);
     void drawFrame();
@@ -35,6 +38,7 @@ private:
     bool isPainting() const { return options_.mode == gui_objects::scene_server::RenderMode::Painter; }
     gui_objects::Image paint();
 
+    std::unique_ptr<GLContext> createContext() const;
     GLContext& context();
     gui_objects::Image drawAndRead(int width, int height, const CaptureOptions& options);
     gui_objects::Image drawInTiles(int width, int height, const CaptureOptions& options);
@@ -44,7 +48,9 @@ private:
     /// Outlives the context and the server, so that no other canvas takes it while objects still bear it.
     std::unique_ptr<ContextId> contextId_;
     std::unique_ptr<GLContext> context_;
+    const Window* window_ = nullptr;
     bool exposePending_ = false;
+    std::optional<InputRouter> input_;
     std::optional<RenderingThread> thread_;
 };
 

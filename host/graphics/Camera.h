@@ -59,8 +59,8 @@ public:
     void setViewport(const gui_objects::Rectangle2d& viewport) { set(viewport_, viewport); }
     gui_objects::Rectangle2d getViewportInIntegerPixels() const;
 
-    /// Both getters throw a `kz::MsgException` for a matrix that is not finite. Hit tests see only what lies
-    /// between the projection's near and far planes.
+    /// Both getters throw a `kz::MsgException` for a matrix that is not finite. The renderer moves the near
+    /// and far planes to fit all that lies in front of the eye.
     const gui_objects::Matrix4x4d& getProjectionMatrix() const;
     void setProjectionMatrix(const gui_objects::Matrix4x4d& matrix) { set(projection_, matrix); }
     const gui_objects::Matrix4x4d& getViewMatrix() const;

@@ -15,6 +15,7 @@ struct qopoint {
 class UI_EventRecord {
 public:
     enum Type : int { None = 0, ButtonDown = 1, ButtonMotion = 2, ButtonUp = 3, KeyDown = 5, KeyUp = 6 };
+    static constexpr int escapeKey = 256;
 
     UI_EventRecord() = default;
     explicit UI_EventRecord(Type type) : type_(type) {}

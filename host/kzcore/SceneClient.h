@@ -36,6 +36,8 @@ public:
                               const UI_EventRecord&) {}
     virtual void sceneNodeEnter(const ombix::COSInterfacePtr&) {}
     virtual void sceneNodeExit(const ombix::COSInterfacePtr&) {}
+    /// Unlike the input, this may come while the host waits for an answer.
+    virtual void resized(const gui_objects::Rectangle2i&) {}
 };
 
 class RenderStatisticsListener {

@@ -6,10 +6,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace services::system_events {
 namespace {
+
+using namespace std::chrono_literals;
 
 class Queue {
 public:
@@ -19,7 +22,11 @@ public:
             return;
         tasks_.push_back(std::move(task));
         posted_.notify_one();
+        if (std::exchange(sleepsInSource_, false))
+            source_->wake();
     }
+
+    void setSource(InputSource& source) { source_ = &source; }
 
     /// Null when no task turned up in time.
     std::unique_ptr<Task> pop(int timeoutMs, bool withInteractions) {
@@ -30,17 +37,35 @@ public:
                                         [&](auto& t) { return withInteractions || !t->isInteraction(); });
             return next != tasks_.end();
         };
-        if (timeoutMs == svWS_NO_LIMIT)
-            posted_.wait(lock, findNext);
-        else if (!findNext() &&
-                 (timeoutMs == 0 || !posted_.wait_for(lock, std::chrono::milliseconds(timeoutMs), findNext)))
-            return nullptr;
+        const auto start = std::chrono::steady_clock::now();
+        for (int leftMs = timeoutMs; !findNext();) {
+            sleep(lock, leftMs);
+            if (timeoutMs == svWS_NO_LIMIT)
+                continue;
+            leftMs = timeoutMs - static_cast<int>((std::chrono::steady_clock::now() - start) / 1ms);
+            if (leftMs <= 0 && !findNext())
+                return nullptr;
+        }
         std::unique_ptr<Task> task = std::move(*next);
         tasks_.erase(next);
         return task;
     }
 
 private:
+    void sleep(std::unique_lock<std::mutex>& lock, int timeoutMs) {
+        if (source_) {
+            sleepsInSource_ = true;
+            lock.unlock();
+            source_->wait(timeoutMs);
+            lock.lock();
+            sleepsInSource_ = false;
+        } else if (timeoutMs == svWS_NO_LIMIT) {
+            posted_.wait(lock);
+        } else if (timeoutMs > 0) {
+            posted_.wait_for(lock, timeoutMs * 1ms);
+        }
+    }
+
     bool isAbsorbed(const Task& newer) {
         for (auto queued = tasks_.rbegin(); queued != tasks_.rend(); ++queued)
             if (const Coalescing answer = (*queued)->coalesce(newer); answer != Coalescing::Unrelated)
@@ -51,6 +76,8 @@ private:
     std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<std::unique_ptr<Task>> tasks_;
+    InputSource* source_ = nullptr;
+    bool sleepsInSource_ = false;
 };
 
 /// Never destroyed: objects that die at exit still post.
@@ -65,6 +92,10 @@ std::vector<PpeDispatchHook*> hooks;
 
 void post(std::unique_ptr<Task> task) {
     queue().push(std::move(task));
+}
+
+void setInputSource(InputSource& source) {
+    queue().setSource(source);
 }
 
 } // namespace services::system_events

@@ -25,6 +25,19 @@ public:
 
 void post(std::unique_ptr<Task> task);
 
+/// A window system. Its input arrives only while the host's thread asks for it, so that thread sleeps there.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// Sleeps until there is input or a `wake`, but no longer than the timeout, and handles the input.
+    virtual void wait(int timeoutMs) = 0;
+    /// Any thread. If no `wait` is in progress, it ends the next one.
+    virtual void wake() = 0;
+};
+
+/// The source must last as long as the process.
+void setInputSource(InputSource& source);
+
 /// Keeps `svWS_ProcessPendingEvents` going until something has happened.
 class PpeDispatchHook {
 public:

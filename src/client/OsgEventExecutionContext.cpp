@@ -15,6 +15,7 @@ void OsgEventExecutionContext::printf(const char* format, ...) {
 
 void OsgEventExecutionContext::setWindowBounds(const gui_objects::Rectangle2i& bounds) {
     client_.setWindowBounds(bounds);
+    state_.sink.resized(bounds);
 }
 
 void OsgEventExecutionContext::setScreenSize(int, int, int resolution) {

@@ -18,8 +18,6 @@ namespace {
 
 /// Keeps the squares of eye coordinates within single precision.
 constexpr double farthestEyeCoordinate = 1e12f;
-/// An anchor on the edge of a scissor rectangle counts as inside, however it was rounded.
-constexpr double scissorTolerance = 1;
 
 osg::Vec3d snapToPixelCentre(const osg::Vec3d& eye, const osg::Matrixd& eyeToWindow,
                              const PictureWindow& window) {

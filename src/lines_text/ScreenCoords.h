@@ -22,6 +22,9 @@ public:
         WindowAnchored = 1, ///< the anchor is in pixels, and the projection at most flips y
     };
 
+    /// An anchor on the edge of a scissor rectangle counts as inside, however it was rounded.
+    static constexpr double scissorTolerance = 1;
+
     ScreenCoords();
     ScreenCoords(const ScreenCoords& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY);
     META_Object(osg, ScreenCoords)
@@ -30,12 +33,14 @@ public:
         static osg::ref_ptr<ScreenCoords> inPoints(const osg::Vec3d& anchor, double pixelsPerPoint);
 
     void setMode(Mode mode) { mode_ = mode; }
+    const osg::Vec3d& getAnchor() const { return anchor_; }
     void setAnchor(const osg::Vec3d& anchor) { anchor_ = anchor; }
     /// Pixels for each unit of the children, before the frame's pixel scale.
     void setScale(const osg::Vec3d& scale) { scale_ = scale; }
     /// Culls the children when the clip planes or the scissor rectangle exclude the anchor. The node's
     /// grandparent must carry a `GroupMVPUserData`.
     void setClipTest(bool on) { clipTest_ = on; }
+    bool getClipTest() const { return clipTest_; }
     /// Moves an eye-anchored node to the centre of the pixel that its anchor falls in.
     void setSnapToPixel(bool on) { snapToPixel_ = on; }
 

@@ -1,4 +1,6 @@
 #include "lines_text/text/ContextTextures.h"
+#include "render/peeling/TransparencyConditioningVisitor.h"
+#include "scene/DepthPeelingControls.h"
 #include "scene/Layers.h"
 #include "scene/NodeRecords.h"
 #include "scene/RenderingExceptions.h"
@@ -230,7 +232,29 @@ private:
         osg::Camera& camera = impl_.cameras.getCamera(index);
         const CameraList::Selection selection(impl_.cameras, index);
         const CameraOverride placed(camera, computeCameraMatrix(), computeCameraViewport(camera));
-        drawInOnePass(impl_.cameras.isDepthSorted(index));
+        const bool depthSorted = impl_.cameras.isDepthSorted(index);
+        if (!(depthSorted && tryToPeel(camera)))
+            drawInOnePass(depthSorted);
+    }
+
+    /// False when the camera does not ask for it, the context cannot do it, or nothing is transparent.
+    bool tryToPeel(osg::Camera& camera) {
+        const auto method = findUserData<TransparencyMethod>(camera);
+        if (!method || !method->isDepthPeeling() ||
+            !DepthPeelingControls::instance().isDepthPeelingUsable(contextId_))
+            return false;
+
+        TransparencyConditioningVisitor visitor;
+        impl_.timings.startPhase();
+        camera.traverse(visitor);
+        visitor.conditionTransparentState();
+        impl_.timings.stopPhase(RenderTimings::Conditioning);
+        if (!visitor.hasTransparency())
+            return false;
+
+        impl_.depthPeeler.peelCamera(camera, view_, impl_.timings, impl_.statCounts, renderer_, visitor);
+        ++impl_.peeledCameras;
+        return true;
     }
 
     /// The scene view holds on to what it drew, host arrays and buffer objects included, until its next pass.

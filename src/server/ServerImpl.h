@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kzcore/ExceptionCollection.h"
+#include "render/peeling/DepthPeeler.h"
 #include "scene/CameraList.h"
 #include "scene/CookieMap.h"
 #include "scene/RenderTimings.h"
@@ -43,6 +44,7 @@ struct OsgSceneServer::Impl final : renderer::ExceptionCollection {
     osg::ref_ptr<osgUtil::SceneView> sceneView;
     /// Unset until OpenGL has been used: a server that only paints must not touch another canvas's context.
     std::optional<unsigned> contextId;
+    DepthPeeler depthPeeler;
     bool verifyContext = true;
     bool smoothing = true;
     gui_objects::Rectangle2d tile; ///< empty unless a picture is being drawn in tiles

@@ -50,6 +50,7 @@ void OsgSceneServer::Impl::releaseGLObjects() {
     if (!contextId)
         return;
     sceneView->releaseAllGLObjects();
+    depthPeeler.releaseGLObjects();
     DetachedPeerReleaser releaser(*sceneView->getState());
     server.acceptServerStateVisitor(releaser);
     releaseSharedPrograms(*sceneView->getState());

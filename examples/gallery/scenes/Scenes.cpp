@@ -16,6 +16,7 @@ std::span<const Scene> allScenes() {
         {"markers", "every shape, colours, dots, a composite marker and clipping", buildMarkers},
         {"text", "alignments, rotations, fonts, scripts and boxes", buildText},
         {"chart", "a complete chart: axes, labels, three series and a legend", buildChart},
+        {"glass", "translucent panes that cross around an opaque body, with all three layers", buildGlass},
     };
     return scenes;
 }

@@ -24,6 +24,7 @@ std::span<const Scene> allScenes();
 const Scene* findScene(std::string_view name);
 
 void buildEmpty(Figure& figure);
+void buildGlass(Figure& figure);
 void buildSurface(Figure& figure);
 void buildPolygons(Figure& figure);
 void buildImage(Figure& figure);

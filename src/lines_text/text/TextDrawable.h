@@ -89,6 +89,7 @@ public:
     /// Hides the whole text when the clip node above cuts its anchor off.
     bool hasClipTest() const { return clipTest_; }
     void setClipTest(bool on) { clipTest_ = on; }
+    bool getClipTest() const { return clipTest_; }
     /// Not owned: it is the node that holds the text.
     void setTransformProvider(const TransformProvider* provider) { provider_ = provider; }
 

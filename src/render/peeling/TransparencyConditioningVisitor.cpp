@@ -1,0 +1,183 @@
+#include "render/peeling/TransparencyConditioningVisitor.h"
+
+#include "render/peeling/PointSpriteProgram.h"
+#include "scene/DepthPeelingControls.h"
+#include "scene/Layers.h"
+#include "scene/NodeRecords.h"
+#include "scene/ScopeExit.h"
+
+#include <osg/ColorMask>
+#include <osg/Depth>
+#include <osg/Geode>
+#include <osg/Point>
+#include <osg/PolygonOffset>
+
+namespace kz::openscenegraph {
+namespace {
+
+using Attribute = osg::StateAttribute;
+
+bool isOn(const osg::StateSet& stateSet, GLenum mode) {
+    return (stateSet.getMode(mode) & Attribute::ON) != 0;
+}
+
+osg::StateSet* decidingBin(osg::StateSet* own, osg::StateSet* inherited) {
+    return own && own->useRenderBinDetails() ? own : inherited;
+}
+
+const osg::Point* findPoint(const osg::StateSet& stateSet) {
+    return dynamic_cast<const osg::Point*>(stateSet.getAttribute(Attribute::POINT));
+}
+
+} // namespace
+
+void TransparencyConditioningVisitor::StateStore::capture() {
+    for (std::size_t i = 0; i < attributeTypes.size(); ++i)
+        if (const auto* attribute = stateSet_.getAttributePair(attributeTypes[i]))
+            savedAttributes_[i] = *attribute;
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        savedModes_[i] = stateSet_.getMode(modes[i]);
+}
+
+void TransparencyConditioningVisitor::StateStore::condition() {
+    if ((kinds_ & PolygonOffset) && stateSet_.getAttribute(Attribute::POLYGONOFFSET)) {
+        constexpr auto factor = static_cast<float>(DepthPeelingControls::getPolygonOffsetFactor());
+        constexpr auto units = static_cast<float>(DepthPeelingControls::getPolygonOffsetUnits());
+        stateSet_.setAttribute(new osg::PolygonOffset(factor, units), Attribute::ON | Attribute::PROTECTED);
+    }
+    if (kinds_ & Blending)
+        stateSet_.setMode(GL_BLEND, Attribute::OFF);
+    if (kinds_ & Depth)
+        stateSet_.setAttributeAndModes(new osg::Depth(osg::Depth::LEQUAL));
+}
+
+void TransparencyConditioningVisitor::StateStore::restore() {
+    for (std::size_t i = 0; i < attributeTypes.size(); ++i) {
+        if (const auto& [attribute, value] = savedAttributes_[i]; attribute)
+            stateSet_.setAttribute(attribute.get(), value);
+        else
+            stateSet_.removeAttribute(attributeTypes[i]);
+    }
+    // Last, because an attribute that is removed takes its modes with it.
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        stateSet_.setMode(modes[i], savedModes_[i]);
+}
+
+TransparencyConditioningVisitor::TransparencyConditioningVisitor() : osg::NodeVisitor(TRAVERSE_ALL_CHILDREN) {
+    setTraversalMask(RenderPass::MiddleLayer);
+}
+
+TransparencyConditioningVisitor::~TransparencyConditioningVisitor() {
+    if (!conditioned_)
+        return;
+    restoreOpaqueGeodes();
+    restoreSmoothPoints();
+    for (auto& [stateSet, stateStore] : stateStores_)
+        stateStore.restore();
+}
+
+void TransparencyConditioningVisitor::apply(osg::Node& node) {
+    const ScopeExit leave([this, outer = binStateSet_] { binStateSet_ = outer; });
+    binStateSet_ = decidingBin(node.getStateSet(), binStateSet_);
+    record(node.getStateSet());
+    traverse(node);
+}
+
+void TransparencyConditioningVisitor::apply(osg::Drawable& drawable) {
+    osg::StateSet* const own = drawable.getStateSet();
+    osg::StateSet* const bin = decidingBin(own, binStateSet_);
+    if (bin && !isDefaultOrDepthSortedBin(*bin))
+        return;
+
+    const bool blendsItsEdges = own && findUserData<CustomBlendMode>(drawable);
+    if (blendsItsEdges)
+        store(*own, StateStore::All);
+    else
+        record(own);
+
+    const bool opaque = !bin || isDefaultRenderBin(*bin);
+    if (opaque || blendsItsEdges)
+        collectSmoothPoints(own);
+    if (!opaque) {
+        store(*bin, StateStore::None);
+        transparentStateSets_.insert(bin);
+    }
+    if (osg::Node* const parent = drawable.getParent(0); parent->asGeode())
+        geodeIsOpaque_.try_emplace(parent, true).first->second &= opaque;
+}
+
+void TransparencyConditioningVisitor::store(osg::StateSet& stateSet, StateStore::Kinds kinds) {
+    stateStores_.try_emplace(&stateSet, stateSet).first->second.add(kinds);
+}
+
+void TransparencyConditioningVisitor::record(osg::StateSet* stateSet) {
+    if (!stateSet || !isDefaultOrDepthSortedBin(*stateSet))
+        return;
+    if (isOn(*stateSet, GL_BLEND)) {
+        foundTransparency_ = true;
+        store(*stateSet, StateStore::All);
+    } else if (isOn(*stateSet, GL_POLYGON_OFFSET_FILL)) {
+        store(*stateSet, StateStore::PolygonOffset);
+    }
+}
+
+void TransparencyConditioningVisitor::collectSmoothPoints(osg::StateSet* stateSet) {
+    if (!stateSet || !isOn(*stateSet, GL_POINT_SMOOTH) || !findPoint(*stateSet) ||
+        stateSet->getAttribute(Attribute::PROGRAM))
+        return;
+    store(*stateSet, StateStore::None);
+    smoothPointStateSets_.insert(stateSet);
+}
+
+void TransparencyConditioningVisitor::conditionTransparentState() {
+    if (!foundTransparency_)
+        return;
+    for (auto& [stateSet, stateStore] : stateStores_)
+        stateStore.capture();
+    conditioned_ = true;
+    for (auto& [stateSet, stateStore] : stateStores_)
+        stateStore.condition();
+}
+
+void TransparencyConditioningVisitor::usePointSpritesForSmoothPoints(const osg::Viewport& viewport) {
+    for (osg::StateSet* stateSet : smoothPointStateSets_)
+        applyPointSpriteProgram(*stateSet, std::max(findPoint(*stateSet)->getSize(), 1.0f), viewport);
+}
+
+void TransparencyConditioningVisitor::restoreSmoothPoints() {
+    for (osg::StateSet* stateSet : smoothPointStateSets_)
+        removePointSpriteProgram(*stateSet);
+}
+
+void TransparencyConditioningVisitor::hideTransparentDrawables() {
+    constexpr auto forced = Attribute::ON | Attribute::PROTECTED | Attribute::OVERRIDE;
+    for (osg::StateSet* stateSet : transparentStateSets_) {
+        stateSet->setAttribute(new osg::ColorMask(false, false, false, false), forced);
+        stateSet->setAttribute(new osg::Depth(osg::Depth::ALWAYS, 0, 1, false), forced);
+    }
+}
+
+void TransparencyConditioningVisitor::showTransparentDrawables() {
+    for (osg::StateSet* stateSet : transparentStateSets_) {
+        stateSet->removeAttribute(Attribute::COLORMASK);
+        stateSet->setAttribute(new osg::Depth(osg::Depth::LEQUAL), Attribute::ON | Attribute::OVERRIDE);
+    }
+}
+
+void TransparencyConditioningVisitor::hideOpaqueGeodes() {
+    // A geode that is also transparent somewhere stays. Its opaque parts are then drawn over themselves.
+    for (const auto& [geode, opaque] : geodeIsOpaque_) {
+        if (opaque) {
+            hiddenGeodes_.try_emplace(geode, geode->getNodeMask());
+            geode->setNodeMask(geode->getNodeMask() & ~RenderPass::AllLayers);
+        }
+    }
+}
+
+void TransparencyConditioningVisitor::restoreOpaqueGeodes() {
+    for (const auto& [geode, mask] : hiddenGeodes_)
+        geode->setNodeMask(mask);
+    hiddenGeodes_.clear();
+}
+
+} // namespace kz::openscenegraph

@@ -1,0 +1,295 @@
+#include "support/FigureTest.h"
+#include "support/Listeners.h"
+
+#include <osg/Camera>
+#include <osg/Drawable>
+
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using namespace graphics::scene;
+using test::addRectangle;
+using test::red;
+
+MATCHER_P2(IsWithin, tolerance, expected, "") {
+    return (arg - expected).length() <= tolerance;
+}
+
+class HitTest : public test::FigureTest {
+protected:
+    kz::Canvas::Hit hitIn(const Rectangle2i& area) {
+        canvas().update(figure);
+        return canvas().hitTest(area);
+    }
+    kz::Canvas::Hit hitAt(int x, int y) { return hitIn({x, y, x, y}); }
+
+    /// Both for the point and for a small rectangle around it.
+    testing::AssertionResult finds(int x, int y, const SceneNode* expected) {
+        for (const int reach : {0, 2})
+            if (const SceneNode* found = hitIn({x - reach, y - reach, x + reach, y + reach}).node;
+                found != expected)
+                return testing::AssertionFailure()
+                       << "found " << found << " within " << reach << ", not " << expected;
+        return testing::AssertionSuccess();
+    }
+
+    const Rectangle2d everywhere{0, 0, 100, 100};
+    Camera& camera = addPixelCamera();
+};
+
+using Primitive = graphics::primitive::world::Primitive;
+
+/// Each covers the pixel (50, 50), and none reaches (50, 70).
+struct Kind {
+    const char* name;
+    Primitive& (*add)(ParentNode& parent);
+};
+
+template <class Node>
+Node& addAt(ParentNode& parent, const std::vector<Point3d>& vertices) {
+    auto& node = parent.add<Node>();
+    node.setVertices(vertices);
+    return node;
+}
+
+template <class Line, int Width>
+Primitive& addLine(ParentNode& parent) {
+    auto& line = parent.add<Line>();
+    const double y = 50.5 - (Width - 1) / 2;
+    line.setStrip({{10, y, 0}, {90, y, 0}, {90, 10, 0}});
+    line.setLineWidth(Width);
+    return line;
+}
+
+template <class Face>
+Primitive& addFace(ParentNode& parent) {
+    return addAt<Face>(parent, {{10, 10, 0}, {30, 65, 0}, {90, 60, 0}, {90, 10, 0}});
+}
+
+template <PrimMarkerStyle Style>
+Primitive& addMarker(ParentNode& parent) {
+    auto& marker = addAt<Marker>(parent, {{10, 10, 0}, {50.5, 50.5, 0}});
+    marker.setStyle(Style);
+    marker.setSize(12);
+    return marker;
+}
+
+const Kind kinds[] = {
+    {"Quadrilateral", addFace<Quadrilateral>},
+    {"Polygon", addFace<Polygon>},
+    {"Triangle",
+     [](ParentNode& p) -> Primitive& {
+         return addAt<TriangleStrip>(p, {{0, 30, 0}, {50, 65, 0}, {100, 30, 0}});
+     }},
+    {"Point",
+     [](ParentNode& p) -> Primitive& {
+         return addAt<Point>(p, {{50.5, 50.5, 0}});
+     }},
+    {"ThinLine", addLine<LineStrip, 1>},
+    {"ThinLoop", addLine<LineLoop, 1>},
+    {"EdgeOfWideLine", addLine<LineStrip, 15>},
+    {"HollowMarker", addMarker<PrimMarkerStyle::Circle>},
+    {"PlusMarker", addMarker<PrimMarkerStyle::Plus>},
+    {"Dot", addMarker<PrimMarkerStyle::Dot>},
+    {"Text",
+     [](ParentNode& p) -> Primitive& {
+         auto& text = addAt<Text>(p, {{45, 47, 0}});
+         text.setStrings({"word"});
+         return text;
+     }},
+};
+
+class HitTestOnKinds : public HitTest, public testing::WithParamInterface<Kind> {};
+
+TEST_P(HitTestOnKinds, FindsItWhereItIsSeenAsFarAsItIsPickable) {
+    Primitive& object = GetParam().add(camera);
+    EXPECT_TRUE(finds(50, 50, &object)) << "before any frame";
+    draw({.scale = 4, .tile = 150, .flip = true});
+    EXPECT_TRUE(finds(50, 50, &object)) << "after a print";
+    EXPECT_TRUE(finds(50, 70, nullptr));
+
+    object.setPickableParts(PickableParts::None);
+    EXPECT_TRUE(finds(50, 50, nullptr)) << "unpickable";
+    object.setPickableParts(PickableParts::Visible);
+    camera.setVisible(false);
+    EXPECT_TRUE(finds(50, 50, nullptr)) << "invisible";
+    object.setPickableParts(PickableParts::All);
+    EXPECT_TRUE(finds(50, 50, &object)) << "invisible but pickable";
+    camera.setHitTest(false);
+    EXPECT_TRUE(finds(50, 50, nullptr)) << "left out of hit tests";
+}
+
+TEST_P(HitTestOnKinds, MissesWhatIsClippedAway) {
+    auto& scissor = camera.add<ScissorRectangleClipNode>();
+    auto& box = scissor.add<ClipNode>();
+    Primitive& object = GetParam().add(box.add<DataSpace>());
+    if (auto* text = dynamic_cast<Text*>(&object))
+        text->setKeepScissorTest(true);
+
+    for (const bool byCenter : {false, true}) {
+        if (auto* marker = dynamic_cast<Marker*>(&object))
+            marker->setClipByCenter(byCenter);
+        for (const auto& [scissorFrom, boxFrom] : {std::pair(40.0, 40.0), {60, 40}, {40, 60}}) {
+            SCOPED_TRACE(testing::PrintToString(std::tuple(byCenter, scissorFrom, boxFrom)));
+            scissor.setPosition({scissorFrom + 1, 1, 101, 101});
+            box.setBox({boxFrom, 0, 0}, {100, 100, 1});
+            object.setClipping(true);
+            EXPECT_TRUE(finds(50, 50, scissorFrom == boxFrom ? &object : nullptr));
+        }
+        object.setClipping(false);
+        EXPECT_TRUE(finds(50, 50, &object));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, HitTestOnKinds, testing::ValuesIn(kinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HitTest, AgreesWithThePictureOnLayersOrderAndDepth) {
+    struct Placing {
+        Layer layer;
+        double z;
+    };
+    std::vector<Placing> placings;
+    for (const Layer layer : {Layer::Back, Layer::Middle, Layer::Front})
+        placings.insert(placings.end(), {{layer, -10}, {layer, 10}});
+
+    Quadrilateral& first = addRectangle(camera.add<Transform>(), everywhere, red);
+    Quadrilateral& second = addRectangle(camera.add<Transform>(), everywhere, test::blue);
+    const auto place = [](Quadrilateral& face, const Placing& placing, double zScale) {
+        face.setLayer(placing.layer);
+        static_cast<Transform*>(face.getParent())
+            ->setMatrixValue(Matrix4x4d::createTranslation({0, 0, placing.z}) *
+                             Matrix4x4d::createScale({1, 1, zScale}));
+    };
+    for (const bool depthSorted : {false, true}) {
+        camera.setDepthSort(depthSorted);
+        for (const Placing& a : placings) {
+            for (const Placing& b : placings) {
+                if (depthSorted && a.layer == Layer::Middle && b.layer == Layer::Middle && a.z == b.z)
+                    continue; // OpenGL draws these in any order
+                place(first, a, 0.001);
+                place(second, b, 1000);
+                EXPECT_TRUE(finds(50, 50, draw().at(50, 50) == red ? &first : &second))
+                    << testing::PrintToString(std::tuple(depthSorted, a.layer, a.z, b.layer, b.z));
+            }
+        }
+    }
+}
+
+TEST_F(HitTest, AmongEquallyNearObjectsPrefersALineAndThenTheLaterOne) {
+    camera.setDepthSort(true);
+    const Primitive& line = addLine<LineStrip, 1>(camera);
+    addRectangle(camera, everywhere, red);
+    const Quadrilateral& later = addRectangle(camera, {20, 20, 80, 80}, red);
+    EXPECT_TRUE(finds(50, 50, &line));
+    EXPECT_TRUE(finds(50, 30, &later));
+}
+
+TEST_F(HitTest, KnowsTheLayerOfObjectsWithManyDrawables) {
+    camera.setDepthSort(true);
+    auto& labels = addAt<Text>(camera, {{10, 10, -50}, {45, 47, -50}});
+    labels.setStrings({"one", "two"});
+    labels.setLayer(Layer::Front);
+    addRectangle(camera, everywhere, red);
+    EXPECT_TRUE(finds(50, 50, &labels));
+}
+
+TEST_F(HitTest, TriesTheLastCameraFirstWhateverTheDepths) {
+    const Quadrilateral& below = addRectangle(camera, everywhere, red, 90);
+    const Quadrilateral& above = addRectangle(addPixelCamera(), {0, 0, 50, 100}, red, -90);
+    EXPECT_TRUE(finds(25, 50, &above));
+    EXPECT_TRUE(finds(75, 50, &below));
+}
+
+TEST_F(HitTest, SeesExactlyThePixelsThatClippingLeaves) {
+    auto& scissor = camera.add<ScissorRectangleClipNode>();
+    scissor.setPosition({21, 21, 41, 101});
+    auto& box = scissor.add<ClipNode>();
+    box.setBox({0, 0, -1}, {100, 30, 1});
+    const Quadrilateral& face = addRectangle(box, {0, 0, 100, 100}, red);
+
+    const gui_objects::Image image = draw();
+    for (const int x : {19, 20, 39, 40}) {
+        for (const int y : {19, 20, 29, 30}) {
+            const SceneNode* seen = image.at(x, y) == red ? &face : nullptr;
+            EXPECT_EQ(hitAt(x, y).node, seen) << x << ' ' << y;
+            EXPECT_EQ(hitIn({x, y, x + 1, y + 1}).node, seen) << x << ' ' << y;
+        }
+    }
+    const kz::Canvas::Hit whole = hitIn({0, 0, 100, 100});
+    EXPECT_EQ(whole.node, &face);
+    EXPECT_THAT(whole.point, IsWithin(1e-4, Point3d{30, 25, 0}));
+}
+
+TEST_F(HitTest, GivesThePointBelowTheFirstTransform) {
+    auto& space = camera.add<DataSpace>();
+    space.setDataToWorldMatrix(Matrix4x4d::createScale({10, 10, 10}));
+    auto& shift = space.add<Transform>();
+    shift.setMatrixValue(Matrix4x4d::createTranslation({1, 0, 0}));
+    addAt<TriangleStrip>(shift, {{-20, -20, -10}, {0, 50, 0}, {20, -20, 10}});
+    EXPECT_THAT(hitAt(30, 40).point, IsWithin(1e-4, Point3d{3, 4, 1}));
+    EXPECT_THAT(hitIn({28, 38, 32, 42}).point, IsWithin(1e-4, Point3d{3, 4, 1})) << "inside one triangle";
+
+    addAt<LineStrip>(space, {{0, 4.1, 2}, {10, 4.1, 2}});
+    EXPECT_THAT(hitIn({28, 38, 32, 42}).point, IsWithin(1e-4, Point3d{3, 4.1, 2}));
+    addAt<Marker>(camera, {{30, 40, 25}});
+    EXPECT_THAT(hitAt(31, 41).point, IsWithin(1e-4, Point3d{31, 41, 25})) << "without a transform";
+}
+
+TEST_F(HitTest, FindsTheNearestPartOfWhatLiesInFrontOfAPerspectiveEye) {
+    camera.setViewMatrix({});
+    camera.setProjectionMatrix(Matrix4x4d::createPerspective(std::numbers::pi / 2, 1, 1, 2));
+    std::vector<Point3d> vertices;
+    for (const double z : {-50.0, 5.0, -10.0, -30.0})
+        vertices.insert(vertices.end(), {{-99, -99, z}, {0, 99, z}, {99, -99, z}});
+    addAt<TriangleStrip>(camera, vertices);
+    EXPECT_THAT(hitAt(75, 50).point, IsWithin(1e-4, Point3d{5, 0, -10}));
+}
+
+TEST_F(HitTest, PassesOverWhatIsNotFiniteOrBehindTheEye) {
+    camera.setDepthSort(true);
+    const Quadrilateral& face = addRectangle(camera, everywhere, red);
+    addRectangle(camera, everywhere, red, 201);
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        addAt<TriangleStrip>(camera, {{0, 0, 9}, {50, bad, 9}, {100, 0, 9}});
+        addAt<LineStrip>(camera, {{50, 50, 9}, {bad, 50, 9}, {0, 0, 0}, {9, 99, 0}});
+        addAt<Point>(camera, {{50, 50, bad}, {bad, bad, 9}, {0, 0, 0}, {99, 99, 0}});
+        addAt<Marker>(camera, {{bad, 50, 9}});
+    }
+    EXPECT_TRUE(finds(50, 50, &face));
+}
+
+TEST_F(HitTest, LogsItsSteps) {
+    addRectangle(camera, {0, 0, 50, 50}, red);
+    test::LogRecorder log(client());
+    client().enableDebugLog("hittest", "on");
+    hitAt(10, 20);
+    EXPECT_THAT(log.take("hittest"), testing::IsSupersetOf({"perform_hittest([10 20 10 20])", "1 cameras",
+                                                            "Viewport = 0, 0, 100, 100", "1 intersections",
+                                                            "PickRec.fIntersectionPoint = 10, 20, 0"}));
+    hitAt(90, 90);
+    EXPECT_THAT(log.take("hittest"), testing::Contains("retval = NO HIT"));
+}
+
+TEST_F(HitTest, ReportsAnExceptionAndStillAnswers) {
+    struct Faulty : osg::Drawable {
+        osg::BoundingBox computeBoundingBox() const override { throw std::runtime_error("no bound"); }
+    };
+    const Quadrilateral& face = addRectangle(camera, everywhere, red);
+    canvas().update(figure);
+    const osg::ref_ptr faulty = new osg::Camera;
+    faulty->setReferenceFrame(osg::Camera::ABSOLUTE_RF);
+    faulty->setViewport(0, 0, 100, 100);
+    faulty->addChild(new Faulty);
+
+    canvas().runOnRenderingThread(
+        [&](auto& proxy) { proxy.getBackEnd()->insertCamera(1, faulty, 1, false); });
+    EXPECT_EQ(hitAt(50, 50).node, nullptr);
+    EXPECT_THAT(test::takeReports(), testing::Not(testing::IsEmpty()));
+    canvas().runOnRenderingThread([&](auto& proxy) { proxy.getBackEnd()->removeCamera(1, faulty); });
+    EXPECT_TRUE(finds(50, 50, &face));
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+#include "kzcore/Renderer.h"
+#include "services/Features.h"
+#include "support/FigureTest.h"
+#include "support/Listeners.h"
+#include "support/Process.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace graphics::scene;
+using gui_objects::Image;
+using test::addRectangle;
+using test::IsNearColor;
+using test::picturesAgree;
+
+constexpr Color4b redGlass{255, 0, 0, 128}, greenGlass{0, 255, 0, 128}, blueGlass{0, 0, 255, 128};
+/// Each blend is rounded to a byte.
+constexpr int rounding = 2;
+
+/// The colours are listed from the farthest to the nearest, in front of white.
+Color4b blend(const std::vector<Color4b>& colors) {
+    double r = 255, g = 255, b = 255;
+    for (const Color4b& color : colors) {
+        r = std::lerp(r, color.red, color.alpha / 255.0);
+        g = std::lerp(g, color.green, color.alpha / 255.0);
+        b = std::lerp(b, color.blue, color.alpha / 255.0);
+    }
+    return gui_objects::asColor4b({r / 255, g / 255, b / 255, 1});
+}
+
+auto IsBlendOf(const std::vector<Color4b>& colors) {
+    return IsNearColor(blend(colors), rounding);
+}
+
+void setFeature(const char* name, int value) {
+    const graphics::datatype::ArrayBase input = makeScalars({static_cast<float>(value)});
+    svCallFeature(name, {input.getPtr()});
+}
+
+/// An upright plane that fills the view.
+struct Pane {
+    Color4b color;
+    double slope, zeroAt;
+
+    double depthAt(double x) const { return slope * (x - zeroAt); }
+};
+
+/// They cross at x = 30, 50 and 70.
+constexpr Pane panes[] = {{redGlass, 0, 0}, {greenGlass, 0.5, 30}, {blueGlass, 1, 50}};
+
+Quadrilateral& addPane(ParentNode& parent, const Pane& pane) {
+    auto& face = parent.add<Quadrilateral>();
+    const double left = pane.depthAt(-20), right = pane.depthAt(120);
+    face.setVertices({{-20, -50, left}, {-20, 150, left}, {120, 150, right}, {120, -50, right}});
+    face.setColor(pane.color);
+    return face;
+}
+
+void expectPanesInOrder(const Image& image, int y = 50) {
+    for (const int x : {10, 28, 32, 48, 52, 68, 75, 90}) {
+        std::vector<Pane> order(std::begin(panes), std::end(panes));
+        std::ranges::sort(order, {}, [x](const Pane& pane) { return pane.depthAt(x); });
+        EXPECT_THAT(image.at(x, y), IsBlendOf({order[0].color, order[1].color, order[2].color}))
+            << "at " << x;
+    }
+}
+
+class Peeling : public test::FigureTest {
+protected:
+    ~Peeling() override {
+        setFeature("DepthPeelingNumLayers", 6);
+        setFeature("DepthPeelingShowAllLayers", 0);
+    }
+    void SetUp() override { kz::loadRenderer(); }
+
+    Camera& addSortedCamera() {
+        Camera& camera = addPixelCamera();
+        camera.setDepthSort(true);
+        return camera;
+    }
+
+    Camera& addCrossingPanes() {
+        Camera& camera = addSortedCamera();
+        for (const Pane& pane : panes)
+            addPane(camera, pane);
+        return camera;
+    }
+
+    int countPeeledCameras() {
+        test::StatisticsRecorder statistics(client());
+        draw();
+        return statistics.frames.at(0).numPeeledCameras;
+    }
+
+    const Rectangle2d everywhere{0, 0, 100, 100};
+};
+
+class PeelingOnSurfaces : public Peeling, public testing::WithParamInterface<std::tuple<kz::Surface, int>> {};
+
+TEST_P(PeelingOnSurfaces, BlendsCrossingPanesByDepthInEveryOrder) {
+    std::tie(options.surface, options.samples) = GetParam();
+    for (const auto& [perspective, textured] :
+         {std::pair(false, false), {false, true}, {true, false}, {true, true}}) {
+        std::array order{0, 1, 2};
+        do {
+            SCOPED_TRACE(testing::PrintToString(std::tuple(perspective, textured, order)));
+            Camera& camera = addSortedCamera();
+            if (perspective) {
+                camera.setViewMatrix(Matrix4x4d::createTranslation({-50, -50, -200}));
+                camera.setProjectionMatrix(Matrix4x4d::createPerspective(2 * std::atan(0.25), 1, 1, 1000));
+            }
+            for (const int index : order) {
+                Quadrilateral& face = addPane(camera, panes[index]);
+                if (textured)
+                    face.setTextureMapped(
+                        {{0, 0}, {0, 1}, {1, 1}, {1, 0}},
+                        std::make_shared<Texture>(makeImage(2, 2, {4, panes[index].color}), true));
+            }
+            expectPanesInOrder(draw());
+            figure.removeChild(camera);
+        } while (std::ranges::next_permutation(order).found);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, PeelingOnSurfaces,
+                         testing::Combine(testing::Values(kz::Surface::Offscreen, kz::Surface::Framebuffer),
+                                          testing::Values(0, 4)));
+
+TEST_F(Peeling, KeepsTheNearestSurfacesThatItHasLayersFor) {
+    Camera& camera = addSortedCamera();
+    const std::vector<Color4b> stack{redGlass, blueGlass, greenGlass, redGlass, greenGlass, blueGlass};
+    for (std::size_t i = 0; i < stack.size(); ++i)
+        addRectangle(camera, everywhere, stack[i], 10.0 * i);
+    addRectangle(camera, {50, 0, 100, 100}, test::black, 35);
+
+    for (const int numLayers : {1, 2, 6}) {
+        SCOPED_TRACE(numLayers);
+        setFeature("DepthPeelingNumLayers", numLayers);
+        const Image image = draw();
+        std::vector<Color4b> beforeBody(stack.end() - std::min(numLayers - 1, 2), stack.end());
+        beforeBody.insert(beforeBody.begin(), test::black);
+        EXPECT_THAT(image.at(25, 50), IsBlendOf({stack.end() - (numLayers - 1), stack.end()}));
+        EXPECT_THAT(image.at(75, 50), IsBlendOf(beforeBody));
+    }
+}
+
+TEST_F(Peeling, ShowsAllLayersSideBySide) {
+    setFeature("DepthPeelingShowAllLayers", 1);
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, everywhere, redGlass, 10);
+    addRectangle(camera, everywhere, blueGlass, 0);
+    addRectangle(camera, everywhere, test::green, -10);
+
+    for (const int numLayers : {6, 3}) {
+        setFeature("DepthPeelingNumLayers", numLayers);
+        const Image image = draw();
+        const auto tile = [&](int index) { return image.at(index % 4 * 25 + 12, 87 - index / 4 * 25); };
+        const auto isGrey = [](std::uint8_t level) {
+            return IsNearColor(Color4b{level, level, level}, rounding);
+        };
+        EXPECT_THAT(tile(0), isGrey(250));
+        EXPECT_EQ(tile(1), test::green);
+        EXPECT_THAT(tile(2), isGrey(5));
+        EXPECT_THAT(tile(3), IsBlendOf({redGlass}));
+        EXPECT_THAT(tile(4), isGrey(128));
+        EXPECT_THAT(tile(5), IsBlendOf({blueGlass}));
+    }
+}
+
+TEST_F(Peeling, SurvivesRestartsTilesFlipAndResize) {
+    Camera& camera = addCrossingPanes();
+    addRectangle(camera, {0, 70, 100, 90}, test::black, 5);
+    const Image plain = draw();
+    expectPanesInOrder(plain);
+
+    // A crossing or an edge may fall to the next pixel.
+    const test::Likeness alike{.tolerance = rounding, .reach = 1};
+    EXPECT_TRUE(picturesAgree(plain, draw({.tile = 37}), alike));
+    EXPECT_TRUE(picturesAgree(plain, draw({.flip = true}), alike));
+    for (const auto kind : {kz::ZEPHCanvas::Restart::SameContext, kz::ZEPHCanvas::Restart::NewContext}) {
+        canvas().restart(kind);
+        EXPECT_TRUE(picturesAgree(plain, draw()));
+    }
+    canvas().resize(100, 300);
+    expectPanesInOrder(draw(), 280);
+}
+
+TEST_F(Peeling, DrawsEachCameraOverTheOneBeforeAndItsLayersInOrder) {
+    addCrossingPanes();
+    Camera& second = addSortedCamera();
+    addRectangle(second, {0, 0, 100, 10}, greenGlass, -90).setLayer(Layer::Front);
+    addRectangle(second, {0, 0, 100, 20}, redGlass, -50);
+    addRectangle(second, {0, 0, 100, 30}, test::blue, 90).setLayer(Layer::Back);
+
+    const Image image = draw();
+    expectPanesInOrder(image);
+    EXPECT_THAT(image.at(50, 15), IsBlendOf({test::blue, redGlass}));
+    EXPECT_THAT(image.at(50, 5), IsBlendOf({test::blue, redGlass, greenGlass}));
+    EXPECT_EQ(countPeeledCameras(), 2);
+}
+
+TEST_F(Peeling, BlendsAFlatSceneOnceAndDrawsNothingWhenNothingIsInView) {
+    for (const double z : {0.0, 123.456, -5000.1}) {
+        Camera& camera = addSortedCamera();
+        addRectangle(camera, everywhere, redGlass, z);
+        EXPECT_EQ(test::countPixels(draw(), blend({redGlass}), rounding), 100 * 100) << z;
+        figure.removeChild(camera);
+    }
+
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, {-1, -1, -0.5, -0.5}, redGlass, 200);
+    addRectangle(camera.add<CompositeText>(), {0, 0, 10, 10}, test::blue);
+    static_cast<CompositeText&>(*camera.getChildren().back()).setUnits(TextUnits::Pixels);
+    const Image image = draw();
+    EXPECT_EQ(test::inkBounds(image), Rectangle2i(0, 0, 10, 10));
+}
+
+TEST_F(Peeling, BlendsEveryKindOnceBehindGlass) {
+    options.samples = 4;
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, everywhere, blueGlass, 10);
+    addRectangle(camera, everywhere, greenGlass, -10);
+
+    auto& line = camera.add<LineStrip>();
+    line.setStrip({{0, 10.5, 0}, {100, 10.5, 0}});
+    line.setColor(redGlass);
+    line.setAlignVertexCenters(true);
+
+    auto& mixed = camera.add<Marker>();
+    mixed.setStyle(PrimMarkerStyle::Square);
+    mixed.setSize(10);
+    mixed.setVertices({{20, 30, 0}, {40, 30, 0}});
+    mixed.setFaceColors(Marker::makeColors(ColorBinding::Discrete, {test::red, redGlass}));
+
+    auto& dot = camera.add<Marker>();
+    dot.setStyle(PrimMarkerStyle::Dot);
+    dot.setSize(21);
+    dot.setVertices({{70.2, 30.9, 0}});
+    dot.setEdgeColor(test::red);
+
+    auto& label = camera.add<Text>();
+    label.setVertices({{20, 50, 0}});
+    label.setStrings({"\u2588"});
+    label.setFont({.points = 20});
+    label.setColor(redGlass);
+
+    addRectangle(camera, {60, 60, 80, 80}, redGlass).setColorType(ColorType::TrueColor);
+
+    const Image image = draw();
+    const auto isTranslucent = IsBlendOf({greenGlass, redGlass, blueGlass});
+    const auto isOpaque = IsBlendOf({test::red, blueGlass});
+    EXPECT_THAT(image.at(50, 10), isTranslucent) << "aligned line";
+    EXPECT_THAT(image.at(20, 30), isOpaque) << "opaque marker";
+    EXPECT_THAT(image.at(40, 30), isTranslucent) << "translucent marker";
+    EXPECT_THAT(image.at(26, 55), isTranslucent) << "text";
+    EXPECT_THAT(image.at(70, 70), isOpaque) << "a face whose alpha does not count";
+
+    for (const auto& [dx, dy] : {std::pair(3, 0), {-3, 0}, {0, 3}, {0, -3}})
+        EXPECT_THAT(image.at(70 + dx, 30 + dy), isOpaque) << "rim of the dot";
+    EXPECT_THAT(image.at(73, 33), IsBlendOf({greenGlass, blueGlass})) << "corner of the dot";
+}
+
+TEST_F(Peeling, IsNotStartedByTextsDotsOrOtherLayersAndLeavesThemAsTheyWere) {
+    Camera& camera = addSortedCamera();
+    auto& dots = camera.add<Marker>();
+    dots.setStyle(PrimMarkerStyle::Dot);
+    dots.setSize(15);
+    dots.setVertices({{20, 20, 0}});
+    auto& label = camera.add<Text>();
+    label.setVertices({{20, 50, 0}});
+    label.setStrings({"abc"});
+    addRectangle(camera, {10, 10, 40, 70}, test::green, -5);
+    addRectangle(camera, {0, 80, 100, 100}, redGlass).setLayer(Layer::Front);
+    const Image before = draw();
+    EXPECT_EQ(countPeeledCameras(), 0);
+
+    const Quadrilateral& glass = addRectangle(camera, everywhere, blueGlass, 5);
+    EXPECT_EQ(countPeeledCameras(), 1);
+    camera.removeChild(glass);
+    EXPECT_TRUE(picturesAgree(before, draw()));
+}
+
+class PeelingFallback : public Peeling {
+protected:
+    /// Whole objects are then sorted by their centres.
+    void expectPlainBlending() {
+        Camera& camera = addSortedCamera();
+        addRectangle(camera, everywhere, redGlass, 10);
+        addRectangle(camera, everywhere, blueGlass, 0);
+        EXPECT_THAT(draw().at(50, 50), IsBlendOf({blueGlass, redGlass}));
+        EXPECT_EQ(countPeeledCameras(), 0);
+    }
+};
+
+TEST_F(PeelingFallback, WhenThePreferenceForbidsIt) {
+    // The answer is remembered for a context, so this needs a process that has not peeled.
+    if (test::rerunWith({}))
+        return;
+    const test::ScopedPreference off(kzutils::GraphicsPrefs::DepthPeeling, 0);
+    expectPlainBlending();
+}
+
+TEST_F(PeelingFallback, InOldOpenGL) {
+    if (!test::rerunWith({{"MESA_GL_VERSION_OVERRIDE", "2.0"}}))
+        expectPlainBlending();
+}
+
+TEST_F(PeelingFallback, WithoutFramebufferObjects) {
+    if (!test::rerunWith({{"OSG_GL_EXTENSION_DISABLE", "GL_EXT_framebuffer_object"}}))
+        expectPlainBlending();
+}
+
+} // namespace
