@@ -247,8 +247,27 @@ TEST_F(Lines, ClipPlanesCutAWideLineAcrossButNotAlong) {
         clip.setBox({30, 48, -1}, {60, 90, 1});
         EXPECT_EQ(inkBounds(draw()), Rectangle2i(30, 45, 60, 55));
     }
+    EXPECT_EQ(inkBounds(canvas().printToImage()), Rectangle2i(30, 45, 60, 55));
+    EXPECT_EQ(canvas().hitTest({40, 47, 46, 53}).node, &line);
+    EXPECT_EQ(canvas().hitTest({70, 47, 76, 53}).node, nullptr);
+
     line.setClipping(false);
     EXPECT_EQ(inkBounds(draw()), Rectangle2i(0, 45, 100, 55));
+}
+
+TEST_F(Lines, AScaledFrameLeavesNothingBehind) {
+    options.samples = 4;
+    LineStrip& line = addLine({{10, 20}, {90, 70}}, 1);
+    line.setLineStyle(LineStyle::Dashed);
+    line.setAlignVertexCenters(true);
+    canvas().update(figure);
+    const Image painted = canvas().printToImage();
+    const Image drawn = draw();
+
+    draw({.scale = 3});
+    EXPECT_TRUE(picturesAgree(painted, canvas().printToImage()));
+    draw({.scale = 3});
+    EXPECT_TRUE(picturesAgree(drawn, draw()));
 }
 
 TEST_F(Lines, OnlyStripsHaveJoinsAndThePreferencesChooseThem) {
@@ -277,7 +296,8 @@ TEST_F(Lines, OnlyStripsHaveJoinsAndThePreferencesChooseThem) {
 }
 
 TEST_F(Lines, SomeVendorsGetStripsWhateverThePreference) {
-    if (rerunWith({{"force_gl_vendor", "AMD"}}))
+    // Mesa leaks the value that the option had before.
+    if (rerunWith({{"force_gl_vendor", "AMD"}, {"LSAN_OPTIONS", "detect_leaks=0"}}))
         return;
     const ScopedPreference off(GraphicsPrefs::WideLineStrips, 0);
     addLine({{20, 30}, {70, 30}, {70, 80}}, 10);

@@ -1,0 +1,306 @@
+#include "Measures.h"
+#include "lines_text/markers/MarkerShapes.h"
+#include "vy/Typed.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace test {
+namespace {
+
+using namespace graphics::scene;
+using gui_objects::Image;
+using testing::ElementsAre;
+using enum PrimMarkerStyle;
+
+class Markers : public FigureTest {
+protected:
+    /// Filled black, without an outline.
+    Marker& addMarker(const std::vector<Point3d>& points, PrimMarkerStyle style, double size,
+                      ParentNode* parent = nullptr) {
+        auto& marker = (parent ? *parent : camera).add<Marker>();
+        marker.setVertices(points);
+        marker.setStyle(style);
+        marker.setSize(size);
+        marker.setFaceColor(black);
+        if (style != Dot)
+            marker.setEdgeColors({});
+        return marker;
+    }
+
+    SceneNode* hitAt(int x, int y) {
+        canvas().update(figure);
+        return canvas().hitTest({x, y, x, y}).node;
+    }
+
+    Camera& camera = addPixelCamera();
+};
+
+MATCHER_P(IsNearRectangle, r, "") {
+    return std::max({std::abs(arg.getXMin() - r.getXMin()), std::abs(arg.getYMin() - r.getYMin()),
+                     std::abs(arg.getXMax() - r.getXMax()), std::abs(arg.getYMax() - r.getYMax())}) <= 1;
+}
+
+TEST_F(Markers, EachShapeHasItsExtentAndArea) {
+    struct Case {
+        PrimMarkerStyle style;
+        Rectangle2i extent; ///< about the centre
+        int area;
+    };
+    const Case cases[] = {
+        {Plus, {-30, -30, 30, 30}, 0},
+        {Asterisk, {-30, -30, 30, 30}, 0},
+        {Cross, {-21, -21, 21, 21}, 0},
+        {Circle, {-30, -30, 30, 30}, 2795},
+        {Square, {-23, -23, 23, 23}, 2116},
+        {Diamond, {-30, -40, 30, 40}, 2399},
+        {TriangleDown, {-35, -40, 35, 20}, 2077},
+        {TriangleUp, {-35, -20, 35, 40}, 2077},
+        {TriangleRight, {-20, -35, 40, 35}, 2077},
+        {TriangleLeft, {-40, -35, 20, 35}, 2077},
+        {FivePointStar, {-29, -24, 29, 30}, 1058},
+        {SixPointStar, {-26, -30, 26, 30}, 1489},
+    };
+    Marker& marker = addMarker({{50, 50}}, Circle, 60);
+    for (const auto& [style, extent, area] : cases) {
+        SCOPED_TRACE(static_cast<int>(style));
+        marker.setStyle(style);
+        marker.setEdgeColors({});
+        EXPECT_NEAR(countPixels(draw(), black), area, 25);
+        marker.setEdgeColor(red);
+        EXPECT_THAT(inkBounds(draw()), IsNearRectangle(extent.translated(50, 50)));
+    }
+    marker.setStyle(None);
+    EXPECT_TRUE(inkBounds(draw()).isEmpty());
+}
+
+TEST(MarkerShapes, CirclesGetAnEvenNumberOfChordsWithinLimits) {
+    const std::pair<double, int> cases[] = {{0.9, 4}, {2, 6}, {3.99, 8}, {4.49, 10}, {1000, 140}, {5000, 200}};
+    for (const auto& [radius, count] : cases)
+        EXPECT_EQ(kz::openscenegraph::circleSegmentCount(radius), count) << radius;
+}
+
+TEST_F(Markers, SizeIgnoresZoomAndPerspectiveButFollowsThePixelScale) {
+    auto& transform = camera.add<Transform>();
+    Marker& marker = addMarker({{0, 0}}, Square, 20 / 0.78, &transform);
+    transform.setMatrixValue(Matrix4x4d::createTranslation({50, 50, 0}) *
+                             Matrix4x4d::createRotation({1, 1, 1}, 1) *
+                             Matrix4x4d::createScale({1e3, 1e-3, 7}));
+    EXPECT_EQ(inkBounds(draw()), Rectangle2i(40, 40, 60, 60));
+
+    camera.setViewMatrix({});
+    camera.setProjectionMatrix(Matrix4x4d::createPerspective(std::numbers::pi / 2, 1, 1, 100));
+    for (const double distance : {2, 90}) {
+        transform.setMatrixValue(Matrix4x4d::createTranslation({0.4 * distance, 0, -distance}));
+        EXPECT_EQ(inkBounds(draw()), Rectangle2i(60, 40, 80, 60));
+    }
+
+    marker.setFaceColors({});
+    marker.setEdgeColor(black);
+    marker.setLineWidth(2);
+    EXPECT_THAT(dashesInRow(draw({.scale = 2}), 100), ElementsAre(Dash{118, 4}, Dash{158, 4}));
+    EXPECT_THAT(dashesInRow(draw(), 50), ElementsAre(Dash{59, 2}, Dash{79, 2}));
+}
+
+TEST_F(Markers, ColoursGoByMarkerOrByVertex) {
+    for (const PrimMarkerStyle style : {Square, Dot}) {
+        Marker& marker = addMarker({{20, 50}, {50, 50}, {80, 50}}, style, 15);
+        marker.setVertexIndices(makeIndices({3, 1}));
+        const auto colorsWith = [&](ColorBinding binding, const std::vector<Color4b>& colors) {
+            (marker.*(style == Dot ? &Marker::setEdgeColors : &Marker::setFaceColors))(
+                Marker::makeColors(binding, colors));
+            const Image image = draw();
+            return std::array{image.at(20, 50), image.at(50, 50), image.at(80, 50)};
+        };
+        EXPECT_THAT(colorsWith(ColorBinding::Object, {red}), ElementsAre(red, white, red));
+        EXPECT_THAT(colorsWith(ColorBinding::Discrete, {red, green}), ElementsAre(green, white, red));
+        EXPECT_THAT(colorsWith(ColorBinding::Interpolated, {red, green, blue}),
+                    ElementsAre(red, white, blue));
+        for (const bool depthSort : {true, false}) {
+            camera.setDepthSort(depthSort);
+            // Mesa counts the middle of a smooth point as more than covered.
+            EXPECT_THAT(colorsWith(ColorBinding::Discrete, {red, {0, 0, 0, 51}}),
+                        ElementsAre(IsNearColor(Color4b{204, 204, 204}, style == Dot ? 30 : 2), white, red));
+        }
+        camera.removeChild(marker);
+    }
+}
+
+TEST_F(Markers, EveryChunkIsDrawnInItsOwnColours) {
+    std::vector<Point3d> points;
+    std::vector<Color4b> colors;
+    for (int i = 0; i < 625; ++i) {
+        points.push_back({i % 25 * 4.0 + 2, i / 25 * 4.0 + 2});
+        colors.push_back(i < 600 ? red : blue);
+    }
+    addMarker(points, Square, 2 / 0.78).setFaceColors(Marker::makeColors(ColorBinding::Discrete, colors));
+    const Image image = draw();
+    EXPECT_EQ(countPixels(image, red), 4 * 600);
+    EXPECT_EQ(countPixels(image, blue), 4 * 25);
+}
+
+TEST_F(Markers, OutlineShowsOverItsFaceInDepth) {
+    camera.setDepthSort(true);
+    Marker& marker = addMarker({{50, 50}}, Square, 20 / 0.78);
+    marker.setEdgeColor(red);
+    marker.setLineWidth(4);
+    const Image image = draw();
+    EXPECT_EQ(image.at(41, 50), red);
+    EXPECT_EQ(image.at(42, 50), black);
+}
+
+TEST_F(Markers, SmallDotsKeepTheirPixelsAndLargeOnesScale) {
+    Marker& dot = addMarker({{50.5, 50.5}}, Dot, 1);
+    EXPECT_EQ(inkBounds(draw()), Rectangle2i(50, 50, 51, 51));
+    dot.setSize(15);
+    EXPECT_EQ(inkBounds(draw()).getWidth(), 5);
+    EXPECT_NEAR(inkBounds(draw({.scale = 2})).getWidth(), 5, 1);
+    dot.setSize(75);
+    EXPECT_NEAR(inkBounds(draw()).getWidth(), 22, 1);
+    EXPECT_NEAR(inkBounds(draw({.scale = 2})).getWidth(), 44, 1);
+}
+
+TEST_F(Markers, AlignedCrossIsCrispInEveryKindOfFrame) {
+    options.samples = 4;
+    Marker& marker = addMarker({{40.9, 36}}, Plus, 20);
+    marker.setEdgeColor(black);
+    marker.setAlignVertexCenters(true);
+    const Image image = draw();
+    EXPECT_EQ(inkBounds(image), Rectangle2i(30, 26, 51, 47));
+    EXPECT_EQ(countPixels(image, black), 41);
+    EXPECT_TRUE(picturesAgree(image, draw({.tile = 32, .flip = true})));
+}
+
+TEST_F(Markers, ClippingCutsThemOrTakesThemWhole) {
+    auto& box = camera.add<ClipNode>();
+    box.setBox({20, 0, -1}, {80, 100, 1});
+    auto& scissor = camera.add<ScissorRectangleClipNode>();
+    scissor.setPosition({21, 1, 81, 101});
+
+    for (ParentNode* clip : std::initializer_list<ParentNode*>{&box, &scissor}) {
+        Marker& marker = addMarker({{22, 50}, {83, 50}}, Square, 10 / 0.78, clip);
+        EXPECT_THAT(dashesInRow(draw(), 50), ElementsAre(Dash{20, 7}, Dash{78, 2}));
+        marker.setClipByCenter(true);
+        EXPECT_THAT(dashesInRow(draw(), 50), ElementsAre(Dash{17, 10}));
+        EXPECT_THAT(dashesInRow(draw({.scale = 2, .tile = 40, .flip = true}), 100),
+                    ElementsAre(Dash{34, 20}));
+        marker.setClipping(false);
+        EXPECT_THAT(dashesInRow(draw(), 50), ElementsAre(Dash{17, 10}, Dash{78, 10}));
+        clip->removeChild(marker);
+    }
+}
+
+TEST_F(Markers, AnEarlierViewNeverHidesThem) {
+    Marker& marker = addMarker({{108, 50}}, Square, 40);
+    const Image first = draw();
+    EXPECT_EQ(inkBounds(first).getXMin(), 92);
+
+    // Zoomed far in, the marker covers almost none of the data's space.
+    const Matrix4x4d projection = camera.getProjectionMatrix();
+    const auto zoomInAndOut = [&] {
+        camera.setProjectionMatrix(Matrix4x4d::createOrthographic(107, 109, 49, 51, -100, 100));
+        draw();
+        camera.setProjectionMatrix(projection);
+    };
+    zoomInAndOut();
+    EXPECT_TRUE(picturesAgree(first, draw()));
+    zoomInAndOut();
+    EXPECT_EQ(hitAt(95, 50), &marker);
+}
+
+TEST_F(Markers, PickablePartsDecideWhatIsHit) {
+    Marker& marker = addMarker({{50, 50}}, Circle, 30);
+    marker.setFaceColors({});
+    marker.setEdgeColor(black);
+    EXPECT_EQ(hitAt(55, 55), &marker);
+    EXPECT_EQ(hitAt(63, 63), nullptr);
+    marker.setPickableParts(PickableParts::None);
+    marker.setFaceColor(red);
+    EXPECT_EQ(hitAt(55, 55), nullptr);
+
+    marker.setVisible(false);
+    marker.setPickableParts(PickableParts::Visible);
+    EXPECT_EQ(hitAt(55, 55), nullptr);
+    marker.setPickableParts(PickableParts::All);
+    EXPECT_EQ(hitAt(55, 55), &marker);
+    EXPECT_TRUE(inkBounds(draw()).isEmpty());
+
+    marker.setVertices(std::vector<Point3d>(101, {50, 50}));
+    EXPECT_EQ(hitAt(63, 63), &marker);
+}
+
+TEST_F(Markers, BadArraysAreRefused) {
+    const auto refusal = [&](PrimMarkerStyle style, auto spoil) {
+        Marker& marker = addMarker({{20, 50}, {80, 50}}, style, 9);
+        spoil(marker);
+        EXPECT_TRUE(inkBounds(draw()).isEmpty());
+        camera.removeChild(marker);
+        const auto reports = takeReports();
+        return reports.size() != 1           ? ""
+               : reports[0].property.empty() ? reports[0].identifier
+                                             : reports[0].property;
+    };
+    const auto indices = [](const ArrayBase& array) { return [=](Marker& m) { m.setVertexIndices(array); }; };
+    const auto edges = [](ColorBinding binding, const ArrayBase& array) {
+        return [=](Marker& m) { m.setEdgeColors({binding, ColorType::TrueColor, array}); };
+    };
+    EXPECT_EQ(refusal(Square, indices(makeIndices({0}))), "KORVAX:gui:InvalidArrayData");
+    EXPECT_EQ(refusal(Square, indices(makeIndices({1, 3}))), "KORVAX:gui:InvalidArrayData");
+    EXPECT_EQ(refusal(Square, indices(makeScalars({1}))), "VertexData");
+    EXPECT_EQ(refusal(Square, edges(ColorBinding::Object, vy::zeros<std::uint8_t>({3, 1}))), "ColorData");
+    EXPECT_EQ(refusal(Square, edges(ColorBinding::Discrete, makeColors({red}))), "ColorData");
+    EXPECT_EQ(refusal(Square, edges(ColorBinding(9), makeColors({red}))), "ColorData");
+    EXPECT_EQ(refusal(Square, edges(ColorBinding::Object, vy::zeros<std::int8_t>({4, 1}))), "ColorData");
+    EXPECT_EQ(refusal(Dot, edges(ColorBinding::Object, vy::zeros<double>({4, 1}))), "ColorData");
+}
+
+TEST_F(Markers, OddValuesDoNoHarm) {
+    Marker& odd = addMarker({{NAN, 5}, {20, 20}, {INFINITY, 5}, {1e38, -1e38}, {20, 20}}, Square, 10 / 0.78);
+    addMarker({{80, 80}}, Square, 10 / 0.78).setFaceColor(red);
+    EXPECT_EQ(countPixels(draw(), black), 100);
+    EXPECT_EQ(hitAt(20, 20), &odd);
+
+    odd.setEdgeColor(black);
+    odd.setAlignVertexCenters(true);
+    for (const PrimMarkerStyle style : {Circle, Asterisk, Dot, PrimMarkerStyle(99)}) {
+        for (const double size : {0.0, 1e30, HUGE_VAL, double(NAN)}) {
+            odd.setStyle(style);
+            odd.setSize(size);
+            odd.setLineWidth(size);
+            EXPECT_EQ(countPixels(draw(), red), 100) << static_cast<int>(style) << ' ' << size;
+        }
+    }
+}
+
+TEST_F(Markers, CompositeRepeatsItsChildrenInPointsAtEachAnchor) {
+    camera.setProjectionMatrix(Matrix4x4d::createOrthographic(0, 1, 0, 1, -100, 100));
+    auto& clip = camera.add<ClipNode>();
+    clip.setBox({0, 0, -1}, {0.75, 1, 1});
+    auto& composite = clip.add<CompositeMarker>();
+    addRectangle(composite, {-4, -4, 0, 4}, red);
+    auto& line = composite.add<LineStrip>();
+    line.setStrip({{2, 0}, {8, 0}});
+    line.setLineWidth(4);
+
+    composite.setAnchor(makeVectors({{0.2, 0.5}, {0.7, 0.5}}));
+    EXPECT_THAT(dashesInRow(draw(), 51), ElementsAre(Dash{16, 4}, Dash{22, 6}, Dash{66, 4}, Dash{72, 3}));
+    composite.setAnchor(makeVectors({{0.5, 0.5}}));
+    EXPECT_THAT(dashesInRow(draw({.scale = 2}), 103), ElementsAre(Dash{92, 8}, Dash{104, 12}));
+    composite.setVisible(false);
+    EXPECT_TRUE(inkBounds(draw()).isEmpty());
+}
+
+TEST_F(Markers, CompositeNeedsColumnsOfThreeSingles) {
+    auto& composite = camera.add<CompositeMarker>();
+    addRectangle(composite, {0, 0, 4, 4}, red);
+    draw();
+    EXPECT_THAT(takeReportedProperties(), ElementsAre("Anchor"));
+    composite.setAnchor(vy::zeros<double>({3, 2}));
+    draw();
+    EXPECT_THAT(takeReportedProperties(), ElementsAre("Anchor"));
+    composite.setAnchor(vy::zeros<float>({2, 5}));
+    EXPECT_TRUE(inkBounds(draw()).isEmpty());
+}
+
+} // namespace
+} // namespace test
