@@ -75,7 +75,8 @@ TEST_F(Markers, EachShapeHasItsExtentAndArea) {
 }
 
 TEST(MarkerShapes, CirclesGetAnEvenNumberOfChordsWithinLimits) {
-    const std::pair<double, int> cases[] = {{0.9, 4}, {2, 6}, {3.99, 8}, {4.49, 10}, {1000, 140}, {5000, 200}};
+    const std::pair<double, int> cases[] = {{0.9, 4},   {2, 6},      {3.99, 8},
+                                            {4.49, 10}, {1000, 140}, {5000, 200}};
     for (const auto& [radius, count] : cases)
         EXPECT_EQ(kz::openscenegraph::circleSegmentCount(radius), count) << radius;
 }
