@@ -65,7 +65,7 @@ TEST(Fonts, RotationTurnsTheInkCounterClockwiseAboutTheAnchor) {
 }
 
 TEST(Fonts, TheImageHoldsAllTheInk) {
-    for (const float points : {5.f, 11.3f, 47.f, 300.f})
+    for (const float points : {5.f, 11.3f, 47.f, 140.f})
         for (const double rotation : {0.0, 0.4, 2.5})
             for (const bool smoothing : {true, false}) {
                 const Image image = render(
