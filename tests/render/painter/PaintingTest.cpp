@@ -148,7 +148,7 @@ TEST_P(PaintingEitherWay, RepeatsACompositeMarkerAndClipsEachCopyByItself) {
     EXPECT_TRUE(picturesAgree(picture, draw(), {.tolerance = 12}));
 }
 
-TEST_P(PaintingEitherWay, DISABLED_ChangesNoLaterFrameOrHit) {
+TEST_P(PaintingEitherWay, ChangesNoLaterFrameOrHit) {
     addAssortment(camera);
     const auto look = [&] {
         std::vector<std::tuple<SceneNode*, Point3d>> hits;
