@@ -16,7 +16,7 @@ static_assert(UI_EventRecord::escapeKey == GLFW_KEY_ESCAPE);
 [[noreturn]] void throwLastError() {
     const char* description = nullptr;
     glfwGetError(&description);
-    throw OpenGLUnavailableException(description ? description : "no window could be opened");
+    throw WindowUnavailableException(description ? description : "the window system gives no reason");
 }
 
 Window& ownerOf(GLFWwindow* handle) {

@@ -9,6 +9,9 @@ struct GLFWwindow;
 
 namespace kz {
 
+/// Its argument says what failed.
+using WindowUnavailableException = KeyedException<"KORVAX:kzcore:Canvas", "WindowUnavailable">;
+
 /// A window on the user's screen, with an OpenGL context. It belongs to the host's thread, which must be the
 /// main thread of the process. Its input arrives while that thread is in the event pump.
 ///
@@ -27,7 +30,7 @@ public:
         virtual void onCloseRequest() = 0;
     };
 
-    /// Throws `OpenGLUnavailableException` when there is no display, or no OpenGL on it.
+    /// Throws `WindowUnavailableException` when there is no display, or no OpenGL on it.
     Window(const std::string& title, int width, int height, Listener& listener);
     /// Its context must be gone.
     ~Window();

@@ -37,6 +37,7 @@ constexpr Entry catalogue[] = {
     {"KORVAX:kzcore:Canvas:TooManyTokens", "The canvas cannot take another request. Close it and open a new one."},
     {"KORVAX:kzcore:Canvas:ViewportNotValid", "The canvas has not been drawn yet. Give it a size and let it draw, then try again."},
     {"KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid", "The object was deleted while it waited for the canvas. Keep it until the request returns."},
+    {"KORVAX:kzcore:Canvas:WindowUnavailable", "No window could be opened ({0}). It needs a display with OpenGL."},
 
     {"KORVAX:kzcore:ModelFile:BadBoundingVolume", "The exact bounds of the model are unknown, so a looser box is used. Remove its transforms to get exact ones."},
     {"KORVAX:kzcore:ModelFile:FailedToLoadModel", "The model could not be read. Check that the name is that of a local file in a supported model format."},

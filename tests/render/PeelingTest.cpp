@@ -227,6 +227,12 @@ TEST_F(Peeling, BlendsEveryKindOnceBehindGlass) {
     line.setColor(redGlass);
     line.setAlignVertexCenters(true);
 
+    auto& dashes = camera.add<LineStrip>();
+    dashes.setStrip({{0, 90, 0}, {100, 90, 0}});
+    dashes.setColormapped({0, 1}, std::make_shared<Texture>(makeColors({redGlass, redGlass}), true));
+    dashes.setLineWidth(4);
+    dashes.setLineStyle(LineStyle::Dashed);
+
     auto& mixed = camera.add<Marker>();
     mixed.setStyle(PrimMarkerStyle::Square);
     mixed.setSize(10);
@@ -251,6 +257,8 @@ TEST_F(Peeling, BlendsEveryKindOnceBehindGlass) {
     const auto isTranslucent = IsBlendOf({greenGlass, redGlass, blueGlass});
     const auto isOpaque = IsBlendOf({test::red, blueGlass});
     EXPECT_THAT(image.at(50, 10), isTranslucent) << "aligned line";
+    EXPECT_THAT(image.at(8, 90), isTranslucent) << "dash";
+    EXPECT_THAT(image.at(24, 90), IsBlendOf({greenGlass, blueGlass})) << "gap";
     EXPECT_THAT(image.at(20, 30), isOpaque) << "opaque marker";
     EXPECT_THAT(image.at(40, 30), isTranslucent) << "translucent marker";
     EXPECT_THAT(image.at(26, 55), isTranslucent) << "text";

@@ -102,8 +102,8 @@ void TransparencyConditioningVisitor::apply(osg::Drawable& drawable) {
         store(*bin, StateStore::None);
         transparentStateSets_.insert(bin);
     }
-    if (osg::Node* const parent = drawable.getParent(0); parent->asGeode())
-        geodeIsOpaque_.try_emplace(parent, true).first->second &= opaque;
+    if (const osg::NodePath& path = getNodePath(); path.size() > 1 && path.end()[-2]->asGeode())
+        geodeIsOpaque_.try_emplace(path.end()[-2], true).first->second &= opaque;
 }
 
 void TransparencyConditioningVisitor::store(osg::StateSet& stateSet, StateStore::Kinds kinds) {
