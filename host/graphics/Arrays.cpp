@@ -52,6 +52,14 @@ ArrayBase makeTexCoords(const std::vector<std::array<float, 2>>& coordinates) {
     return fromColumns<float>({2, coordinates.size()}, coordinates, [](auto& pair) { return pair; });
 }
 
+ArrayBase makeNumbers(const std::vector<double>& values) {
+    return vy::makeArray({1, values.size()}, values);
+}
+
+ArrayBase makeString(std::string_view utf8) {
+    return vy::ArrayPtr(vyCreateString(utf8));
+}
+
 ArrayBase makeStrings(const std::vector<std::string>& utf8) {
     return kz::io_utils::convertStringsToCellArray(utf8);
 }

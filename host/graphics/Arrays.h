@@ -45,6 +45,10 @@ ArrayBase makeIndices(const std::vector<std::uint32_t>& indices);
 ArrayBase makeScalars(const std::vector<float>& values);
 /// 2 x N single.
 ArrayBase makeTexCoords(const std::vector<std::array<float, 2>>& coordinates);
+/// 1 x N double.
+ArrayBase makeNumbers(const std::vector<double>& values);
+/// A character array.
+ArrayBase makeString(std::string_view utf8);
 /// A column of cells, each a character array.
 ArrayBase makeStrings(const std::vector<std::string>& utf8);
 

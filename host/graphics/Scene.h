@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ClassObjects.h"
 #include "graphics/Figure.h"
 #include "graphics/Geometry.h"
 #include "graphics/Groups.h"
@@ -14,7 +15,10 @@ using namespace graphics::datatype;
 
 using axis::camera::Camera;
 using axis::dataspace::DataSpace;
+using graphics::addObject;
 using graphics::Figure;
+using graphics::getProperty;
+using graphics::setProperty;
 using primitive::Transform;
 using primitive::world::ClipNode;
 using primitive::world::CompositeMarker;

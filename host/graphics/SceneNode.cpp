@@ -2,6 +2,7 @@
 
 #include "graphics/UpdateState.h"
 #include "kzcore/SceneClient.h"
+#include "ombix/Class.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +25,29 @@ SceneNode& SceneNode::operator=(const SceneNode& other) {
 SceneNode::~SceneNode() {
     for (const auto& child : children_)
         child->parent_ = nullptr;
+}
+
+const ombix::COSClass& SceneNode::getClassInstance() {
+    static const ombix::COSClass instance("SceneNode");
+    return instance;
+}
+
+void SceneNode::setDefaultProperty(const std::string& className, const std::string& property, datatype::ArrayBase value) {
+    defaultProperties_[{className, property}] = std::move(value);
+}
+
+void SceneNode::applyDefaultProperties(const SceneNode& parent, bool fromAncestors) {
+    if (fromAncestors && parent.parent_)
+        applyDefaultProperties(*parent.parent_, true);
+    const ombix::COSClass* own = getCOSReference()->getClass();
+    for (const auto& [names, value] : parent.defaultProperties_)
+        if (own && own->getName() == names.first)
+            ombix::setProperty(*getCOSReference(), names.second, value.getPtr());
+}
+
+void SceneNode::ApplyingDefaults(const ombix::COSInterfacePtr&) {
+    setVisible(true);
+    setHitTest(true);
 }
 
 void SceneNode::enter(kz::UpdateState& state) {
@@ -63,6 +87,11 @@ std::shared_ptr<SceneNode> ParentNode::removeChild(const SceneNode& child) {
 }
 
 } // namespace graphics::primitive::world
+
+const ombix::COSClass& graphics::mixin::Pickable::getClassInstance() {
+    static const ombix::COSClass instance("Pickable");
+    return instance;
+}
 
 void graphics::mixin::Pickable::setPickableParts(datatype::PickableParts parts) {
     pickableParts_ = parts;

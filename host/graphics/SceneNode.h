@@ -1,11 +1,11 @@
 #pragma once
 
+#include "graphics/Arrays.h"
 #include "graphics/Enumerations.h"
 #include "gui_objects/Cookie.h"
-#include "gui_objects/Geometry.h"
 #include "kzutils/KZHandle.h"
-#include "vy/Array.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,7 +47,18 @@ public:
     /// The box that the object's own data fills; empty when it does not say.
     virtual gui_objects::BoundingVolume GetCoordinateExtents() { return {}; }
 
-    /// The rest is for the canvas and the renderer.
+    /// For the objects of that class that are made, or reset, anywhere below this one.
+    void setDefaultProperty(const std::string& className, const std::string& property, datatype::ArrayBase value);
+
+    // The rest is for the canvas and the renderer.
+
+    static const ombix::COSClass& getClassInstance();
+    void clearDefaultProperty() { defaultProperties_.clear(); }
+    /// Takes the defaults that the parent has for this object's class and, if asked, those of its ancestors.
+    void applyDefaultProperties(const SceneNode& parent, bool fromAncestors);
+    void ApplyingDefaults(const ombix::COSInterfacePtr& self) override;
+    /// A property that is set by name has changed.
+    void doPostSet() { markChanged(); }
 
     /// Asks the client for this object's peer.
     virtual gui_objects::Cookie doCreate(kz::SceneClient& client, kz::UpdateState& state) = 0;
@@ -80,6 +91,7 @@ private:
     bool hitTest_ = true;
     std::optional<std::string> description_;
     Dependencies dependencies_;
+    std::map<std::pair<std::string, std::string>, datatype::ArrayBase> defaultProperties_;
     std::uint64_t revision_ = 0;
     gui_objects::Cookie sceneNodeId_;
     SceneNode* parent_ = nullptr;
@@ -124,14 +136,15 @@ protected:
 namespace graphics::mixin {
 
 /// The part of a scene object that says what of it can be hit.
-class Pickable {
+class Pickable : public kzutils::LifecycleHooks {
 public:
+    static const ombix::COSClass& getClassInstance();
+
     datatype::PickableParts getPickableParts() const { return pickableParts_; }
     /// Only for a part of a `SceneNode`.
     void setPickableParts(datatype::PickableParts parts);
 
-protected:
-    virtual ~Pickable() = default;
+    void ApplyingDefaults(const ombix::COSInterfacePtr&) override { pickableParts_ = datatype::PickableParts::Visible; }
 
 private:
     datatype::PickableParts pickableParts_ = datatype::PickableParts::Visible;

@@ -1,6 +1,7 @@
 #include "kzcore/Renderer.h"
 
 #include "kzcore/Exceptions.h"
+#include "kzcore/OsgPackage.h"
 #include "kzcore/SceneClient.h"
 #include "kzcore/SceneServerProxy.h"
 #include "services/System.h"
@@ -49,6 +50,7 @@ void loadRenderer() {
 
     findEntryPoint<void(const char*)>(module, "XrInitialize_vantor")(path.c_str());
     loaded = true;
+    graphics::primitive::world::osg::get_initialization_callback_registry().runCallbacks();
     get_initialization_callback_registry().runCallbacks();
 }
 

@@ -4,6 +4,8 @@
 
 namespace ombix {
 
+class COSClass;
+
 /// The native side of a host object. Host's thread only.
 class Object {
 public:
@@ -13,10 +15,16 @@ public:
 /// A reference to a host object. It does not keep the object alive, and it knows when the object is gone.
 class COSInterface {
 public:
-    explicit COSInterface(Object* object) : object_(object) {}
+    explicit COSInterface(Object* object, const COSClass* objectClass = nullptr) : object_(object), class_(objectClass) {}
+
+    /// Null for an object that was not made through a class, and so has no properties by name.
+    const COSClass* getClass() const { return class_; }
 
     bool isDeleted() const { return object_ == nullptr; }
-    void markDeleted() { object_ = nullptr; }
+    bool isBeingDeleted() const { return beingDeleted_; }
+    /// Null says that the object is gone.
+    void bind(Object* object) { object_ = object; }
+    void markBeingDeleted() { beingDeleted_ = true; }
 
     /// The object's part of the given class; null when it has none or is deleted.
     template <class Part>
@@ -26,6 +34,8 @@ public:
 
 private:
     Object* object_;
+    const COSClass* class_;
+    bool beingDeleted_ = false;
 };
 
 using COSInterfacePtr = std::shared_ptr<COSInterface>;

@@ -54,6 +54,12 @@ constexpr Entry catalogue[] = {
     {"KORVAX:kzcore:exceptions:NotImplemented", "This combination of properties is not supported. Colormaps and textures need the interpolated binding."},
     {"KORVAX:kzcore:exceptions:TokenNotReady", "The answer to the request has not arrived. Process the pending events first."},
 
+    {"KORVAX:ombix:BadPairs", "Properties are given in pairs of a name and a value."},
+    {"KORVAX:ombix:SetRefused", "The property {0} can be read but not set."},
+    {"KORVAX:ombix:UnknownClass", "There is no class named {0}. Check the spelling."},
+    {"KORVAX:ombix:UnknownProperty", "The object has no property named {0}. Check the spelling."},
+    {"KORVAX:ombix:WrongType", "The property {0} takes a value of the type {1}."},
+
     {"KORVAX:services:LoadFailed", "A module could not be loaded: {0}. Check that it is installed beside the host library."},
     {"KORVAX:services:UnknownFeature", "There is no feature named {0}. Check the spelling, and that its module is loaded."},
 

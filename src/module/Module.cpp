@@ -2,6 +2,8 @@
 #include "kzcore/Renderer.h"
 #include "module/Features.h"
 #include "module/PeerCreators.h"
+#include "objects/ModelFile.h"
+#include "objects/Volume.h"
 #include "protocol/Commands.h"
 #include "protocol/Events.h"
 #include "scene/Vocabulary.h"
@@ -21,6 +23,9 @@ namespace {
 /// The library's one static initialiser, so that the order is the one written here.
 const struct LoadTimeRegistration {
     LoadTimeRegistration() {
+        namespace classes = graphics::primitive::world::osg;
+        classes::get_initialization_callback_registry().addCallback(classes::registerModelFileClass);
+        classes::get_initialization_callback_registry().addCallback(classes::registerVolumeClass);
         registerPeerCreators();
         kz::get_initialization_callback_registry().addCallback(registerCommandTypes);
         kz::get_initialization_callback_registry().addCallback(registerEventTypes);

@@ -13,6 +13,10 @@
 #include "peers/LightSourcePeer.h"
 #include "peers/PixmapPeer.h"
 #include "peers/StructuralPeers.h"
+#include "objects/ModelFile.h"
+#include "objects/Volume.h"
+#include "peers/ModelFilePeer.h"
+#include "peers/VolumePeer.h"
 
 namespace kz::openscenegraph {
 namespace {
@@ -40,7 +44,7 @@ void registerPeerCreators() {
     add(createLinePeer<graphics::scene::LineLoop>, "createLinePeer");
     add(createMarkerPeer, "createMarkerPeer");
 
-    // add(createModelFilePeer, "createModelFilePeer");
+    add(createModelFilePeer, "createModelFilePeer");
 
     add(createCompositeMarkerPeer, "createCompositeMarkerPeer");
 
@@ -55,7 +59,7 @@ void registerPeerCreators() {
 
     add(createTriangleStripPeer, "createTriangleStripPeer");
 
-    // add(createVolumePeer, "createVolumePeer");
+    add(createVolumePeer, "createVolumePeer");
 }
 
 } // namespace kz::openscenegraph

@@ -1,6 +1,7 @@
 #include "peers/ClipNodePeer.h"
 
 #include "arrays/Conversions.h"
+#include "peers/PlacedAttribute.h"
 #include "scene/ScopeExit.h"
 #include "scene/VisitorRecords.h"
 
@@ -14,29 +15,10 @@ namespace {
 
 constexpr std::size_t maxPlanes = 6;
 
-/// A plane that brings its own coordinates, so that it can be applied between any two drawables.
-class PlacedClipPlane : public osg::ClipPlane {
-public:
-    PlacedClipPlane(const osg::ClipPlane& plane, const osg::Matrixd& modelView)
-        : ClipPlane(plane), modelView_(modelView) {}
-
-    void apply(osg::State& state) const override {
-        glPushMatrix();
-        glLoadMatrixd(modelView_.ptr());
-        ClipPlane::apply(state);
-        glPopMatrix();
-    }
-
-private:
-    osg::Matrixd modelView_;
-};
-
-/// OpenSceneGraph sets each plane once for a whole camera, so the last clip node would cut the children of
-/// all the others. Planes in a state set hold only for what is below them.
 osg::ref_ptr<osg::StateSet> placePlanes(const osg::ClipNode& node, const osg::Matrixd& modelView) {
     osg::ref_ptr stateSet = new osg::StateSet;
     for (const auto& plane : node.getClipPlaneList())
-        stateSet->setAttribute(new PlacedClipPlane(*plane, modelView));
+        stateSet->setAttribute(new Placed<osg::ClipPlane>(*plane, modelView));
     return stateSet;
 }
 
@@ -100,11 +82,16 @@ void readPosition(osg::ClipNode& node, const vyArray* position) {
 
 } // namespace
 
+osg::ref_ptr<osg::ClipNode> makeClipNode() {
+    osg::ref_ptr node = new osg::ClipNode;
+    node->setCullCallback(new ClipNodeCullCallback);
+    return node;
+}
+
 GroupPeer createClipNodePeer(graphics::primitive::world::ClipNode& clipNode, const PeerRequest&) {
-    const osg::ref_ptr node = new osg::ClipNode;
+    const osg::ref_ptr<osg::ClipNode> node = makeClipNode();
     if (const vyArray* position = clipNode.getPosition().getPtr())
         readPosition(*node, position);
-    node->setCullCallback(new ClipNodeCullCallback);
     return {node, node};
 }
 

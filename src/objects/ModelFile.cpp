@@ -1,0 +1,88 @@
+#include "objects/ModelFile.h"
+
+#include "objects/Models.h"
+
+namespace graphics::primitive::world::osg {
+
+using gui_objects::BoundingVolume;
+using namespace kz::openscenegraph;
+
+void ModelFile::defineProperties(ombix::COSClass& modelClass) {
+    using kzutils::addUserProperty;
+    addUserProperty(modelClass, "FileName", &ModelFile::FileName_);
+    addUserProperty(modelClass, "Color", &ModelFile::Color_);
+    addUserProperty(modelClass, "AmbientStrength", &ModelFile::AmbientStrength_, "0.3");
+    addUserProperty(modelClass, "DiffuseStrength", &ModelFile::DiffuseStrength_, "0.6");
+    addUserProperty(modelClass, "SpecularStrength", &ModelFile::SpecularStrength_, "0.9");
+    addUserProperty(modelClass, "SpecularExponent", &ModelFile::SpecularExponent_, "10.0");
+    addUserProperty(modelClass, "SpecularColorReflectance", &ModelFile::SpecularColorReflectance_, "1.0");
+    modelClass.addProperty(std::make_unique<kzutils::StubPropInfo<ModelFile>>(
+        "BoundingVolume", kzutils::boundingVolumeType, &ModelFile::getBoundingVolumeImpl, &ModelFile::setBoundingVolumeImpl));
+}
+
+void registerModelFileClass() {
+    getPackage().addClass(std::make_unique<ModelFile::COSInfo>());
+}
+
+void ModelFile::Setup(const ombix::COSInterfacePtr& self) {
+    GeneratedNode::Setup(self);
+    doSetup();
+}
+
+void ModelFile::doSetup() {
+    addDependencyConsumed(vy::ArrayPtr(vyCreateString("lighting")).get());
+}
+
+void ModelFile::doReset(const ombix::COSInterfacePtr& self) {
+    if (self->isBeingDeleted())
+        return;
+    applyClassDefaults(false);
+    clearDefaultProperty();
+    doSetup();
+    if (getParent())
+        applyDefaultProperties(*getParent(), true);
+}
+
+void ModelFile::loadModel() {
+    boundingVolume_ = {};
+    cache_.fileName = fileNameOrEmpty();
+    cache_.node = nullptr;
+    cache_.node = readModel(cache_.fileName);
+}
+
+::osg::Node* ModelFile::getNode() {
+    if (isModelStale())
+        loadModel();
+    return cache_.node.get();
+}
+
+void ModelFile::updateBounds() {
+    if (fileNameOrEmpty().empty() || (!boundingVolume_.isEmpty() && !isModelStale()))
+        return;
+    loadModel();
+    try {
+        boundingVolume_ = computeBounds(*cache_.node);
+    } catch (const InvalidTreeForBoundsException&) {
+        BadBoundingVolumeException().invoke();
+        boundingVolume_ = computeLooseBounds(*cache_.node);
+    }
+}
+
+ombix::COSValue ModelFile::getBoundingVolumeImpl() {
+    return &getBoundingVolume();
+}
+
+const BoundingVolume& ModelFile::getBoundingVolume() {
+    updateBounds();
+    return boundingVolume_;
+}
+
+BoundingVolume ModelFile::GetCoordinateExtents() {
+    return getBoundingVolume();
+}
+
+void ModelFile::setBoundingVolume(const BoundingVolume& volume, ClientEnum client) {
+    setThroughHost("BoundingVolume", &volume, client);
+}
+
+} // namespace graphics::primitive::world::osg

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gui_objects/Geometry.h"
+#include "kzcore/Exceptions.h"
+
+#include <osg/Node>
+
+// Reading and measuring the models of `ModelFile` objects.
+
+namespace kz::openscenegraph {
+
+using FailedToLoadModelException = KeyedException<"KORVAX:kzcore:ModelFile", "FailedToLoadModel">;
+using BadBoundingVolumeException = KeyedException<"KORVAX:kzcore:ModelFile", "BadBoundingVolume">;
+using InvalidTreeForBoundsException = fl::except::InternalException<"Invalid scene tree for computing bounds">;
+
+/// Throws `FailedToLoadModelException` for a file that is missing, empty or cut short, and for one whose name
+/// or contents ask for a command, a script or a download.
+osg::ref_ptr<osg::Node> readModel(const std::string& fileName);
+
+/// The box around all geodes. Throws `InvalidTreeForBoundsException` for a model that holds a transform or
+/// nothing to measure.
+gui_objects::BoundingVolume computeBounds(osg::Node& model);
+
+/// The box around the bounding sphere.
+gui_objects::BoundingVolume computeLooseBounds(const osg::Node& model);
+
+} // namespace kz::openscenegraph
