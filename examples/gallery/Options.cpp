@@ -12,6 +12,7 @@ Draws the named scenes, or all of them, into DIR/SCENE.png at 800 x 600 pixels.
   --out DIR       where the pictures go (default: out)
   --route ROUTE   opengl (default), or painter, which needs no OpenGL
   --pdf           with the painter: write DIR/SCENE.pdf, in vectors
+  --model FILE    what the model scene shows
   --scale S       pixel scale: the picture is S times as large
   --tile PIXELS   draw in square tiles and assemble them
   --samples N     samples for each pixel
@@ -106,6 +107,8 @@ Options parseOptions(std::span<char*> commandLine) {
             options.canvas.mode = parseRoute(arguments.takeValue());
         else if (word == "--pdf")
             options.pdf = true;
+        else if (word == "--model")
+            modelFile = arguments.takeValue();
         else if (word == "--scale")
             options.capture.scale = arguments.takeNumber(0.1, 32.0);
         else if (word == "--tile")

@@ -1,9 +1,12 @@
 #include "objects/Models.h"
 
+#include "objects/CutShort.h"
 #include "scene/GuardedRead.h"
 
 #include <osg/Geode>
 #include <osg/Transform>
+#include <osgDB/FileNameUtils>
+#include <osgDB/FileUtils>
 #include <osgDB/ReadFile>
 
 namespace kz::openscenegraph {
@@ -26,9 +29,14 @@ gui_objects::BoundingVolume toVolume(const osg::BoundingBox& box) {
 } // namespace
 
 osg::ref_ptr<osg::Node> readModel(const std::string& fileName) {
+    if (isCutShort(osgDB::findDataFile(fileName)))
+        throw FailedToLoadModelException();
     const GuardedRead guard;
     osg::ref_ptr<osg::Node> model = osgDB::readRefNodeFile(fileName);
     if (!model || guard.hasRefused())
+        throw FailedToLoadModelException();
+    // An OBJ file marks no end, but its faces come last: without any, it was cut.
+    if (osgDB::getLowerCaseFileExtension(fileName) == "obj" && !model->getBound().valid())
         throw FailedToLoadModelException();
     return model;
 }

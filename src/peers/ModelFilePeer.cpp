@@ -34,8 +34,10 @@ class ModelFileCullCallback : public osg::NodeCallback {
 public:
     void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
         osgUtil::CullVisitor* cull = visitor->asCullVisitor();
-        if (!cull)
-            return traverse(node, visitor);
+        if (!cull) {
+            traverse(node, visitor);
+            return;
+        }
 
         const osg::ref_ptr winding = new osg::StateSet;
         setFrontFace(*winding, isFlipY(*visitor));

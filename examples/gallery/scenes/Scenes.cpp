@@ -17,6 +17,8 @@ std::span<const Scene> allScenes() {
         {"text", "alignments, rotations, fonts, scripts and boxes", buildText},
         {"chart", "a complete chart: axes, labels, three series and a legend", buildChart},
         {"glass", "translucent panes that cross around an opaque body, with all three layers", buildGlass},
+        {"model", "a lit model from a file, framed by its bounding volume", buildModel},
+        {"volume", "a block of data under a transfer function", buildVolume},
     };
     return scenes;
 }

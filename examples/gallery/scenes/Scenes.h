@@ -19,6 +19,9 @@ struct Scene {
     void (*build)(Figure& figure);
 };
 
+/// What the model scene shows; at first a knot that comes with the gallery.
+extern std::string modelFile;
+
 std::span<const Scene> allScenes();
 /// Null for an unknown name.
 const Scene* findScene(std::string_view name);
@@ -33,5 +36,7 @@ void buildLines(Figure& figure);
 void buildMarkers(Figure& figure);
 void buildText(Figure& figure);
 void buildChart(Figure& figure);
+void buildModel(Figure& figure);
+void buildVolume(Figure& figure);
 
 } // namespace gallery

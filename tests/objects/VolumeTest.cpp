@@ -1,0 +1,90 @@
+#include "support/FigureTest.h"
+#include "vy/Typed.h"
+
+namespace {
+
+using namespace graphics::scene;
+using namespace test;
+using testing::ElementsAre;
+
+class VolumeTest : public FigureTest {
+protected:
+    VolumeTest() {
+        camera.setDepthSort(true);
+        camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+        camera.setProjectionMatrix(Matrix4x4d::createOrthographic(-50, 50, -50, 50, 900, 1100));
+        lookFrom({0, -1, 0});
+    }
+
+    void lookFrom(const Vector3d& side) {
+        const Point3d centre{50, 50, 50};
+        camera.setViewMatrix(Matrix4x4d::createLookAt(centre + side * 1000, centre, {0, 0, 1}));
+    }
+
+    /// 10 x 6 x 5 voxels, which the texture pads, each 4 pixels across. Only one is not clear.
+    SceneNode& addVoxel(const Point3d& corner, std::size_t x, std::size_t y, std::size_t z, Color4b color) {
+        vy::ArrayPtr data = vy::zeros<std::uint8_t>({10, 6, 5});
+        vy::writableElements<std::uint8_t>(data.get())[x + 10 * (y + 6 * z)] = 255;
+        std::vector<Color4b> transferFunction(256, {color.red, color.green, color.blue, 0});
+        transferFunction.back() = color;
+        return addObject(camera, "Volume",
+                         {{"XLim", makeNumbers({corner.x, corner.x + 40})},
+                          {"YLim", makeNumbers({corner.y, corner.y + 24})},
+                          {"ZLim", makeNumbers({corner.z, corner.z + 20})},
+                          {"Data", std::move(data)},
+                          {"TransferFunction", makeColors(transferFunction)}});
+    }
+
+    Camera& camera = figure.addCamera();
+};
+
+/// Interpolation spreads a voxel to the centres of its neighbours.
+Rectangle2i spotAt(int x, int y) {
+    return {x - 4, y - 4, x + 4, y + 4};
+}
+
+TEST_F(VolumeTest, AVoxelShowsWhereTheLimitsPutIt) {
+    SceneNode& volume = addVoxel({20, 30, 60}, 7, 1, 3, red); // its centre is (50, 36, 74)
+    EXPECT_EQ(inkBounds(draw()), spotAt(50, 74));
+    lookFrom({1, 0, 0});
+    EXPECT_EQ(inkBounds(draw()), spotAt(36, 74));
+
+    volume.setVisible(false);
+    EXPECT_TRUE(inkBounds(draw()).isEmpty());
+}
+
+TEST_F(VolumeTest, TwoVolumesKeepTheirOwnPlaces) {
+    addVoxel({0, 30, 10}, 2, 2, 2, red);
+    addVoxel({55, 30, 60}, 5, 2, 1, blue);
+    const gui_objects::Image image = draw();
+    EXPECT_THAT(image.at(10, 20), IsNearColor(red, 2));
+    EXPECT_THAT(image.at(77, 66), IsNearColor(blue, 2));
+}
+
+TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {
+    camera.setProjectionMatrix(Matrix4x4d::createOrthographic(-1, 1, -1, 1, 5, 15));
+    camera.setViewMatrix(Matrix4x4d::createLookAt({0, -10, 0}, {}, {0, 0, 1}));
+    addObject(camera, "Volume",
+              {{"XLim", makeNumbers({2, 1})},
+               {"ZLim", makeNumbers({0, HUGE_VAL})},
+               {"Data", vy::makeArray({16, 16, 16}, std::vector<std::uint8_t>(4096, 100))},
+               {"TransferFunction", vy::zeros<std::uint8_t>({4, 255})}});
+
+    const gui_objects::Image image = draw();
+    EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:kz:InvalidTransferFunction"));
+    EXPECT_EQ(inkBounds(image), Rectangle2i(25, 25, 75, 75));
+    EXPECT_GT(image.at(50, 50).red, image.at(50, 50).green + 150) << "the default haze is red";
+}
+
+TEST_F(VolumeTest, BadDataIsRefusedAndTheVolumeStays) {
+    SceneNode& volume = addVoxel({20, 30, 60}, 7, 1, 3, red);
+    const gui_objects::Image before = draw();
+    for (const ArrayBase& data : {ArrayBase(), ArrayBase(vy::zeros<double>({2, 2, 2})),
+                                  ArrayBase(vy::zeros<std::uint8_t>({4, 4})), ArrayBase(vy::zeros<std::uint8_t>({1, 1025, 1}))}) {
+        setProperty(volume, "Data", data);
+        EXPECT_TRUE(picturesAgree(draw(), before));
+        EXPECT_THAT(takeReportedProperties(), ElementsAre("Data"));
+    }
+}
+
+} // namespace
