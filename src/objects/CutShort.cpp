@@ -39,6 +39,20 @@ bool isStlCutShort(std::istream& in) {
     return !ended;
 }
 
+/// The format marks no end, so a cut between two faces cannot be told. One before them or within one can.
+bool isObjCutShort(std::istream& in) {
+    bool whole = false;
+    for (std::string line; std::getline(in >> std::ws, line);) {
+        if (line.size() < 2 || !std::isspace(static_cast<unsigned char>(line[1])))
+            continue;
+        if (std::string word; line[0] == 'f')
+            whole = line.find('\\') != line.npos || std::istringstream(line) >> word >> word >> word >> word;
+        else
+            whole |= line[0] == 'l' || line[0] == 'p';
+    }
+    return !whole;
+}
+
 /// Walks through all the values that the header of a PLY file promises.
 class PlyWalk {
 public:
@@ -122,6 +136,8 @@ bool isCutShort(const std::string& path) {
     const std::string format = osgDB::getLowerCaseFileExtension(path);
     if (format == "osg" || format == "osgt")
         return hasOpenBraces(in);
+    if (format == "obj")
+        return isObjCutShort(in);
     if (format == "stl")
         return isStlCutShort(in);
     return format == "ply" && !PlyWalk(in).reachesTheEnd();

@@ -5,7 +5,6 @@
 
 #include <osg/Geode>
 #include <osg/Transform>
-#include <osgDB/FileNameUtils>
 #include <osgDB/FileUtils>
 #include <osgDB/ReadFile>
 
@@ -34,9 +33,6 @@ osg::ref_ptr<osg::Node> readModel(const std::string& fileName) {
     const GuardedRead guard;
     osg::ref_ptr<osg::Node> model = osgDB::readRefNodeFile(fileName);
     if (!model || guard.hasRefused())
-        throw FailedToLoadModelException();
-    // An OBJ file marks no end, but its faces come last: without any, it was cut.
-    if (osgDB::getLowerCaseFileExtension(fileName) == "obj" && !model->getBound().valid())
         throw FailedToLoadModelException();
     return model;
 }

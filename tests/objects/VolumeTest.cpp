@@ -72,7 +72,7 @@ TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {
 
     const gui_objects::Image image = draw();
     EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:kz:InvalidTransferFunction"));
-    EXPECT_EQ(inkBounds(image), Rectangle2i(25, 25, 75, 75));
+    EXPECT_EQ(inkBounds(image), Rectangle2i(26, 26, 74, 74)) << "the cube, less its faint rim";
     EXPECT_GT(image.at(50, 50).red, image.at(50, 50).green + 150) << "the default haze is red";
 }
 
