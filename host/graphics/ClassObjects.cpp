@@ -22,13 +22,16 @@ void construct(SceneNode& object, const ombix::COSClass& objectClass, const Prop
     std::vector<datatype::ArrayBase> names;
     std::vector<const vyArray*> inputs;
     for (const auto& [name, value] : values)
-        inputs.insert(inputs.end(), {names.emplace_back(datatype::makeString(name)).getPtr(), value.getPtr()});
-    objectClass.findConstructor()->invoke(ombix::COSGetPublicClient(), {&object.getCOSReference(), 1}, inputs);
+        inputs.insert(inputs.end(),
+                      {names.emplace_back(datatype::makeString(name)).getPtr(), value.getPtr()});
+    objectClass.findConstructor()->invoke(ombix::COSGetPublicClient(), {&object.getCOSReference(), 1},
+                                          inputs);
 }
 
 } // namespace
 
-SceneNode& addObject(primitive::world::ParentNode& parent, std::string_view className, const PropertyValues& values) {
+SceneNode& addObject(primitive::world::ParentNode& parent, std::string_view className,
+                     const PropertyValues& values) {
     const ombix::COSClass& objectClass = findClass(className);
     const auto object = std::dynamic_pointer_cast<SceneNode>(objectClass.createObject());
     try {

@@ -12,7 +12,8 @@ using PropertyValues = std::vector<std::pair<std::string, datatype::ArrayBase>>;
 primitive::world::SceneNode& addObject(primitive::world::ParentNode& parent, std::string_view className,
                                        const PropertyValues& values = {});
 
-void setProperty(primitive::world::SceneNode& object, std::string_view name, const datatype::ArrayBase& value);
+void setProperty(primitive::world::SceneNode& object, std::string_view name,
+                 const datatype::ArrayBase& value);
 datatype::ArrayBase getProperty(const primitive::world::SceneNode& object, std::string_view name);
 
 /// Takes the object's properties back to their defaults.

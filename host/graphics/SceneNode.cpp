@@ -32,7 +32,8 @@ const ombix::COSClass& SceneNode::getClassInstance() {
     return instance;
 }
 
-void SceneNode::setDefaultProperty(const std::string& className, const std::string& property, datatype::ArrayBase value) {
+void SceneNode::setDefaultProperty(const std::string& className, const std::string& property,
+                                   datatype::ArrayBase value) {
     defaultProperties_[{className, property}] = std::move(value);
 }
 

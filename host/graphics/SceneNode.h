@@ -48,7 +48,8 @@ public:
     virtual gui_objects::BoundingVolume GetCoordinateExtents() { return {}; }
 
     /// For the objects of that class that are made, or reset, anywhere below this one.
-    void setDefaultProperty(const std::string& className, const std::string& property, datatype::ArrayBase value);
+    void setDefaultProperty(const std::string& className, const std::string& property,
+                            datatype::ArrayBase value);
 
     // The rest is for the canvas and the renderer.
 
@@ -144,7 +145,9 @@ public:
     /// Only for a part of a `SceneNode`.
     void setPickableParts(datatype::PickableParts parts);
 
-    void ApplyingDefaults(const ombix::COSInterfacePtr&) override { pickableParts_ = datatype::PickableParts::Visible; }
+    void ApplyingDefaults(const ombix::COSInterfacePtr&) override {
+        pickableParts_ = datatype::PickableParts::Visible;
+    }
 
 private:
     datatype::PickableParts pickableParts_ = datatype::PickableParts::Visible;

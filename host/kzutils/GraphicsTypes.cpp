@@ -38,14 +38,16 @@ COSValue arrayToMode(const COSValue& value) {
 }
 
 COSValue modeToArray(const COSValue& value) {
-    return static_cast<const vyArray*>(vyCreateString(std::any_cast<AutoManual>(value) == AutoManual::Auto ? "auto" : "manual"));
+    return static_cast<const vyArray*>(
+        vyCreateString(std::any_cast<AutoManual>(value) == AutoManual::Auto ? "auto" : "manual"));
 }
 
 /// The two corners as columns; no columns for an empty volume.
 COSValue volumeToArray(const COSValue& value) {
     const auto& [min, max] = volumeOf(value);
-    vy::ArrayPtr array = volumeOf(value).isEmpty() ? vy::zeros<double>({3, 0})
-                                                   : vy::makeArray<double>({3, 2}, {min.x, min.y, min.z, max.x, max.y, max.z});
+    vy::ArrayPtr array = volumeOf(value).isEmpty()
+                             ? vy::zeros<double>({3, 0})
+                             : vy::makeArray<double>({3, 2}, {min.x, min.y, min.z, max.x, max.y, max.z});
     return static_cast<const vyArray*>(array.release());
 }
 

@@ -8,14 +8,19 @@ namespace {
 struct BadInitialValueException : std::exception {};
 
 [[noreturn]] void raiseBadInitialValue(const std::string& propertyName) {
-    matrix::detail::do_legacy_vy_error(fl::except::Exception<fl::except::Key<"KORVAX:kz", "BadInitialValue">>(propertyName));
+    matrix::detail::do_legacy_vy_error(
+        fl::except::Exception<fl::except::Key<"KORVAX:kz", "BadInitialValue">>(propertyName));
 }
 
 } // namespace
 
-ombix::COSPropInfo::Description describeProperty(const std::string& name, const char* dataType, unsigned flags,
-                                                 ombix::MemberAccess setAccess) {
-    return {.name = name, .dataType = dataType, .setAccess = setAccess, .flags = flags, .text = name + " PropInfo"};
+ombix::COSPropInfo::Description describeProperty(const std::string& name, const char* dataType,
+                                                 unsigned flags, ombix::MemberAccess setAccess) {
+    return {.name = name,
+            .dataType = dataType,
+            .setAccess = setAccess,
+            .flags = flags,
+            .text = name + " PropInfo"};
 }
 
 ombix::COSValue DefaultingPropInfo::getDefaultValue() const {

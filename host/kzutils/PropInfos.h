@@ -26,7 +26,8 @@ private:
     mutable std::optional<ombix::OwnedValue> default_;
 };
 
-ombix::COSPropInfo::Description describeProperty(const std::string& name, const char* dataType, unsigned flags,
+ombix::COSPropInfo::Description describeProperty(const std::string& name, const char* dataType,
+                                                 unsigned flags,
                                                  ombix::MemberAccess setAccess = ombix::MemberAccess::Public);
 
 /// "Name_I": holds the value in a field of the object.
@@ -36,7 +37,8 @@ public:
     static constexpr unsigned flags = 0x64E;
 
     InternalPropInfo(const std::string& name, Property<Value> Owner::*field, const char* defaultText)
-        : DefaultingPropInfo(describeProperty(name + "_I", FieldTraits<Value>::dataType, flags), defaultText), field_(field) {}
+        : DefaultingPropInfo(describeProperty(name + "_I", FieldTraits<Value>::dataType, flags), defaultText),
+          field_(field) {}
 
     ombix::COSValue get(const ombix::COSInterface& object) const override {
         const Owner* owner = object.getPart<Owner>();
@@ -92,11 +94,15 @@ public:
     static constexpr unsigned flags = 0x2E44;
 
     DependentPropInfo(const std::string& name, const COSPropInfo& stored, const COSPropInfo& mode)
-        : COSPropInfo(describeProperty(name, stored.describe().dataType.c_str(), flags)), stored_(stored), mode_(mode) {}
+        : COSPropInfo(describeProperty(name, stored.describe().dataType.c_str(), flags)),
+          stored_(stored),
+          mode_(mode) {}
 
     ombix::COSValue getDefaultValue() const override { return stored_.getDefaultValue(); }
     ombix::COSValue get(const ombix::COSInterface& object) const override { return stored_.get(object); }
-    void set(const ombix::COSInterface& object, const ombix::COSValue& value) const override { stored_.set(object, value); }
+    void set(const ombix::COSInterface& object, const ombix::COSValue& value) const override {
+        stored_.set(object, value);
+    }
     void afterSet(const ombix::COSInterface& object) const override;
 
 private:
@@ -114,7 +120,8 @@ public:
 
     StubPropInfo(const std::string& name, const char* dataType, Getter getter, Setter setter)
         : DefaultingPropInfo(describeProperty(name, dataType, flags, ombix::MemberAccess::Private), nullptr),
-          getter_(getter), setter_(setter) {}
+          getter_(getter),
+          setter_(setter) {}
 
     ombix::COSValue get(const ombix::COSInterface& object) const override {
         Owner* owner = object.getPart<Owner>();

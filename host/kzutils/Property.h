@@ -68,7 +68,9 @@ public:
 private:
     using Carried = typename FieldTraits<Value>::Carried;
 
-    static const ombix::COSDataType& type() { return *ombix::COSTypeRepository::getType(FieldTraits<Value>::dataType); }
+    static const ombix::COSDataType& type() {
+        return *ombix::COSTypeRepository::getType(FieldTraits<Value>::dataType);
+    }
 
     Value value_{};
 };

@@ -22,7 +22,8 @@ void checkSetAccess(const COSInterface& object, const COSPropInfo& property, con
         throw Error<"SetRefused">(property.getName());
 }
 
-COSValue convert(const COSPropInfo& property, const COSValue& value, const std::string& from, const std::string& to) {
+COSValue convert(const COSPropInfo& property, const COSValue& value, const std::string& from,
+                 const std::string& to) {
     const COSTypeRepository::Conversion conversion = COSTypeRepository::getConversion(from, to);
     COSValue converted = conversion ? conversion(value) : COSValue();
     if (!converted.has_value())
@@ -74,16 +75,19 @@ const COSClass* COSPackage::findClass(std::string_view name) const {
     return found != classes_.end() ? &found->second : nullptr;
 }
 
-void setProperty(const COSInterface& object, const COSPropInfo& property, const COSValue& value, const COSClient* client) {
+void setProperty(const COSInterface& object, const COSPropInfo& property, const COSValue& value,
+                 const COSClient* client) {
     checkSetAccess(object, property, client);
     property.set(object, value);
     property.afterSet(object);
 }
 
-void setProperty(const COSInterface& object, std::string_view name, const vyArray* value, const COSClient* client) {
+void setProperty(const COSInterface& object, std::string_view name, const vyArray* value,
+                 const COSClient* client) {
     const COSPropInfo& property = findProperty(object, name);
     checkSetAccess(object, property, client);
-    const OwnedValue converted(property.getDataType(), convert(property, value, anyType, property.describe().dataType));
+    const OwnedValue converted(property.getDataType(),
+                               convert(property, value, anyType, property.describe().dataType));
     setProperty(object, property, converted.get(), client);
 }
 

@@ -118,7 +118,8 @@ private:
 };
 
 /// Checks the client's access, then runs the property's handlers.
-void setProperty(const COSInterface& object, const COSPropInfo& property, const COSValue& value, const COSClient* client);
+void setProperty(const COSInterface& object, const COSPropInfo& property, const COSValue& value,
+                 const COSClient* client);
 
 /// As a user does it: by name, and with host arrays. Both throw for an unknown name.
 void setProperty(const COSInterface& object, std::string_view name, const vyArray* value,

@@ -15,7 +15,8 @@ public:
 /// A reference to a host object. It does not keep the object alive, and it knows when the object is gone.
 class COSInterface {
 public:
-    explicit COSInterface(Object* object, const COSClass* objectClass = nullptr) : object_(object), class_(objectClass) {}
+    explicit COSInterface(Object* object, const COSClass* objectClass = nullptr)
+        : object_(object), class_(objectClass) {}
 
     /// Null for an object that was not made through a class, and so has no properties by name.
     const COSClass* getClass() const { return class_; }

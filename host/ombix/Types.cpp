@@ -35,14 +35,17 @@ COSValue shareArray(const COSValue& value) {
 class AnyType : public COSDataType {
     COSValue getDefaultValue() const override { return ownedArray(nullptr); }
     COSValue copy(const COSValue& value) const override { return shareArray(value); }
-    void release(const COSValue& value) const override { vyDestroyArray(const_cast<vyArray*>(arrayOf(value))); }
+    void release(const COSValue& value) const override {
+        vyDestroyArray(const_cast<vyArray*>(arrayOf(value)));
+    }
 
     /// Cells and structures are not looked into, and count as different.
     bool isEqual(const COSValue& first, const COSValue& second) const override {
         const vyArray *a = arrayOf(first), *b = arrayOf(second);
         if (!a || !b)
             return a == b;
-        if (vyGetClassID(a) != vyGetClassID(b) || vyGetElementSize(a) == 0 || !std::ranges::equal(vyGetDimensions(a), vyGetDimensions(b)))
+        if (vyGetClassID(a) != vyGetClassID(b) || vyGetElementSize(a) == 0 ||
+            !std::ranges::equal(vyGetDimensions(a), vyGetDimensions(b)))
             return false;
         const std::size_t size = vyGetNumberOfElements(a) * vyGetElementSize(a);
         return size == 0 || std::memcmp(vyGetData(a), vyGetData(b), size) == 0;
@@ -60,7 +63,9 @@ class AsciiStringType : public COSDataType {
 
 class SingleScalarType : public COSDataType {
     COSValue getDefaultValue() const override { return 0.0; }
-    COSValue copy(const COSValue& value) const override { return double{static_cast<float>(std::any_cast<double>(value))}; }
+    COSValue copy(const COSValue& value) const override {
+        return double{static_cast<float>(std::any_cast<double>(value))};
+    }
     void release(const COSValue&) const override {}
     bool isEqual(const COSValue& a, const COSValue& b) const override {
         return std::any_cast<double>(copy(a)) == std::any_cast<double>(copy(b));
@@ -85,7 +90,8 @@ COSValue arrayToScalar(const COSValue& value) {
 }
 
 COSValue scalarToArray(const COSValue& value) {
-    return ownedArray(vy::makeArray<float>({1}, {static_cast<float>(std::any_cast<double>(value))}).release());
+    return ownedArray(
+        vy::makeArray<float>({1}, {static_cast<float>(std::any_cast<double>(value))}).release());
 }
 
 COSValue textToScalar(const COSValue& value) {
@@ -126,7 +132,8 @@ const COSDataType* COSTypeRepository::getType(const std::string& name) {
     return found != repository().types.end() ? found->second.get() : nullptr;
 }
 
-COSTypeRepository::Conversion COSTypeRepository::getConversion(const std::string& from, const std::string& to) {
+COSTypeRepository::Conversion COSTypeRepository::getConversion(const std::string& from,
+                                                               const std::string& to) {
     const auto found = repository().conversions.find({from, to});
     return found != repository().conversions.end() ? found->second : nullptr;
 }

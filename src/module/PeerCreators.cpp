@@ -7,15 +7,15 @@
 #include "lines_text/markers/CompositeMarkerPeer.h"
 #include "lines_text/markers/MarkerPeer.h"
 #include "lines_text/text/TextPeers.h"
+#include "objects/ModelFile.h"
+#include "objects/Volume.h"
 #include "peers/CameraPeer.h"
 #include "peers/ClipNodePeer.h"
 #include "peers/GeometryPeers.h"
 #include "peers/LightSourcePeer.h"
+#include "peers/ModelFilePeer.h"
 #include "peers/PixmapPeer.h"
 #include "peers/StructuralPeers.h"
-#include "objects/ModelFile.h"
-#include "objects/Volume.h"
-#include "peers/ModelFilePeer.h"
 #include "peers/VolumePeer.h"
 
 namespace kz::openscenegraph {

@@ -28,7 +28,8 @@ bool isStlCutShort(std::istream& in) {
     constexpr std::streamoff commentSize = 80, triangleSize = 50;
     std::uint32_t count = 0;
     in.seekg(commentSize).read(reinterpret_cast<char*>(&count), sizeof count);
-    if (const std::streamoff start = in.tellg(); in && in.seekg(0, in.end).tellg() - start >= count * triangleSize)
+    if (const std::streamoff start = in.tellg();
+        in && in.seekg(0, in.end).tellg() - start >= count * triangleSize)
         return false;
 
     in.clear();
@@ -97,13 +98,15 @@ private:
             else if (keyword == "element")
                 elements_.push_back({std::strtoull(second.c_str(), nullptr, 10)});
             else if (keyword == "property" && !elements_.empty())
-                elements_.back().properties.push_back(first == "list" ? Property{sizeOf(second), sizeOf(third)} : Property{0, sizeOf(first)});
+                elements_.back().properties.push_back(
+                    first == "list" ? Property{sizeOf(second), sizeOf(third)} : Property{0, sizeOf(first)});
         }
         return false;
     }
 
     void skip(const Property& property) {
-        for (std::uint64_t left = property.countSize > 0 ? take(property.countSize) : 1; left > 0 && in_; --left)
+        for (std::uint64_t left = property.countSize > 0 ? take(property.countSize) : 1; left > 0 && in_;
+             --left)
             take(property.valueSize);
     }
 

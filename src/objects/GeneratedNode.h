@@ -18,7 +18,9 @@ public:
     /// Null until the class is registered.
     static const ombix::COSClass* getClassInstance() { return getPackage().findClass(Self::getClassName()); }
 
-    const ombix::COSClient* getPrivateClient() const override { return getClassInstance()->getClassInfo()->getClient(); }
+    const ombix::COSClient* getPrivateClient() const override {
+        return getClassInstance()->getClassInfo()->getClient();
+    }
 
     gui_objects::Cookie doCreate(kz::SceneClient& client, kz::UpdateState& state) override {
         return createPeer(Self::getClassName(), client, state);
@@ -73,10 +75,13 @@ protected:
     /// The public sets the property "Name", which makes it manual; the class itself sets "Name_I".
     template <class Value>
     void setValue(const std::string& name, Value value, ClientEnum client) {
-        setThroughHost(client == ClientEnum::Private ? name + "_I" : name, kzutils::Property<Value>::carry(value), client);
+        setThroughHost(client == ClientEnum::Private ? name + "_I" : name,
+                       kzutils::Property<Value>::carry(value), client);
     }
 
-    void setMode(const std::string& name, AutoManual mode) { setThroughHost(name + "Mode", mode, ClientEnum::Public); }
+    void setMode(const std::string& name, AutoManual mode) {
+        setThroughHost(name + "Mode", mode, ClientEnum::Public);
+    }
 
     void setThroughHost(const std::string& name, const ombix::COSValue& value, ClientEnum client) {
         ombix::setProperty(*getCOSReference(), getClassInstance()->findProperty(name), value,
@@ -84,7 +89,9 @@ protected:
     }
 
 private:
-    static bool isLive(const ombix::COSInterfacePtr& self) { return self && !self->isDeleted() && !self->isBeingDeleted(); }
+    static bool isLive(const ombix::COSInterfacePtr& self) {
+        return self && !self->isDeleted() && !self->isBeingDeleted();
+    }
 };
 
 } // namespace graphics::primitive::world::osg
@@ -92,12 +99,21 @@ private:
 /// Declares the field of a user property, and its four accessors: `setName`, `getName`, `setNameMode` and
 /// `getNameMode`. Only a macro can make those names. It leaves the class in its public section.
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are a type and a name
-#define VANTOR_USER_PROPERTY(Type, Name) \
-private: \
-    kzutils::Property<Type> Name##_; \
-public: \
-    void set##Name(Type value, ClientEnum client) { setValue(#Name, value, client); } \
-    Type get##Name() const { return Name##_.get(); } \
-    void set##Name##Mode(AutoManual mode) { setMode(#Name, mode); } \
-    AutoManual get##Name##Mode() const { return Name##_.mode; }
+#define VANTOR_USER_PROPERTY(Type, Name)                                                                     \
+private:                                                                                                     \
+    kzutils::Property<Type> Name##_;                                                                         \
+                                                                                                             \
+public:                                                                                                      \
+    void set##Name(Type value, ClientEnum client) {                                                          \
+        setValue(#Name, value, client);                                                                      \
+    }                                                                                                        \
+    Type get##Name() const {                                                                                 \
+        return Name##_.get();                                                                                \
+    }                                                                                                        \
+    void set##Name##Mode(AutoManual mode) {                                                                  \
+        setMode(#Name, mode);                                                                                \
+    }                                                                                                        \
+    AutoManual get##Name##Mode() const {                                                                     \
+        return Name##_.mode;                                                                                 \
+    }
 // NOLINTEND(bugprone-macro-parentheses)

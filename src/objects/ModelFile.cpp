@@ -17,7 +17,8 @@ void ModelFile::defineProperties(ombix::COSClass& modelClass) {
     addUserProperty(modelClass, "SpecularExponent", &ModelFile::SpecularExponent_, "10.0");
     addUserProperty(modelClass, "SpecularColorReflectance", &ModelFile::SpecularColorReflectance_, "1.0");
     modelClass.addProperty(std::make_unique<kzutils::StubPropInfo<ModelFile>>(
-        "BoundingVolume", kzutils::boundingVolumeType, &ModelFile::getBoundingVolumeImpl, &ModelFile::setBoundingVolumeImpl));
+        "BoundingVolume", kzutils::boundingVolumeType, &ModelFile::getBoundingVolumeImpl,
+        &ModelFile::setBoundingVolumeImpl));
 }
 
 void registerModelFileClass() {

@@ -11,7 +11,8 @@ namespace kz::openscenegraph {
 
 using FailedToLoadModelException = KeyedException<"KORVAX:kzcore:ModelFile", "FailedToLoadModel">;
 using BadBoundingVolumeException = KeyedException<"KORVAX:kzcore:ModelFile", "BadBoundingVolume">;
-using InvalidTreeForBoundsException = fl::except::InternalException<"Invalid scene tree for computing bounds">;
+using InvalidTreeForBoundsException =
+    fl::except::InternalException<"Invalid scene tree for computing bounds">;
 
 /// Throws `FailedToLoadModelException` for a file that is missing, empty or cut short, and for one whose name
 /// or contents ask for a command, a script or a download.

@@ -25,8 +25,9 @@ unsigned overriding(bool on) {
 }
 
 void setFrontFace(osg::StateSet& stateSet, bool flipped) {
-    stateSet.setAttribute(new osg::FrontFace(flipped ? osg::FrontFace::CLOCKWISE : osg::FrontFace::COUNTER_CLOCKWISE),
-                          osg::StateAttribute::PROTECTED);
+    stateSet.setAttribute(
+        new osg::FrontFace(flipped ? osg::FrontFace::CLOCKWISE : osg::FrontFace::COUNTER_CLOCKWISE),
+        osg::StateAttribute::PROTECTED);
 }
 
 /// The faces of a model run counter-clockwise, unlike the host's, and a flip reverses that.
@@ -49,13 +50,15 @@ public:
 
 /// Drawing, peeling and picking all write to nodes and state sets, on the thread of their canvas.
 osg::ref_ptr<osg::Node> copyAllButTheData(const osg::Node& model) {
-    constexpr unsigned data = osg::CopyOp::DEEP_COPY_ARRAYS | osg::CopyOp::DEEP_COPY_PRIMITIVES | osg::CopyOp::DEEP_COPY_IMAGES;
+    constexpr unsigned data =
+        osg::CopyOp::DEEP_COPY_ARRAYS | osg::CopyOp::DEEP_COPY_PRIMITIVES | osg::CopyOp::DEEP_COPY_IMAGES;
     return osg::clone(&model, osg::CopyOp(osg::CopyOp::DEEP_COPY_ALL & ~data));
 }
 
 class ModelFilePeerBuilder {
 public:
-    ModelFilePeerBuilder(ModelFile& modelFile, const PeerRequest& request) : modelFile_(modelFile), request_(request) {
+    ModelFilePeerBuilder(ModelFile& modelFile, const PeerRequest& request)
+        : modelFile_(modelFile), request_(request) {
         copyColorsToVec4f(&color_, modelFile.getColor(), 1, 0);
     }
 
@@ -73,7 +76,8 @@ public:
 
             // Without a layer of its own it would be drawn again before and after a peel.
             const bool drawn = state_.isVisibleInState();
-            makeNodeMask(*top, isPickable(modelFile_.getPickableParts(), drawn, state_), drawn, Layer::Middle);
+            makeNodeMask(*top, isPickable(modelFile_.getPickableParts(), drawn, state_), drawn,
+                         Layer::Middle);
         }
         return top;
     }
@@ -106,7 +110,8 @@ private:
                                      .specularStrength = modelFile_.getSpecularStrength(),
                                      .specularColorReflectance = modelFile_.getSpecularColorReflectance()});
         // A model's exponent is OpenGL's shininess as it stands.
-        material->setShininess(osg::Material::FRONT_AND_BACK, clampToRange(0, modelFile_.getSpecularExponent(), 128));
+        material->setShininess(osg::Material::FRONT_AND_BACK,
+                               clampToRange(0, modelFile_.getSpecularExponent(), 128));
         return material;
     }
 

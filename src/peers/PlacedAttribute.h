@@ -10,7 +10,8 @@ namespace kz::openscenegraph {
 template <class Attribute>
 class Placed : public Attribute {
 public:
-    Placed(const Attribute& attribute, const osg::Matrixd& modelView) : Attribute(attribute), modelView_(modelView) {}
+    Placed(const Attribute& attribute, const osg::Matrixd& modelView)
+        : Attribute(attribute), modelView_(modelView) {}
 
     void apply(osg::State& state) const override {
         glPushMatrix();

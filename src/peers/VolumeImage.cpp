@@ -27,7 +27,8 @@ TransferFunction makeDefaultTransferFunction() {
 
 TransferFunction readTransferFunction(const vyArray* array) {
     TransferFunction colors;
-    const bool valid = array && vyGetClassID(array) == vyUINT8_CLASS && vy::hasRows(array, 4) && vyGetN(array) == colors.size();
+    const bool valid = array && vyGetClassID(array) == vyUINT8_CLASS && vy::hasRows(array, 4) &&
+                       vyGetN(array) == colors.size();
     if (valid && copyColorsToVec4ub(colors.data(), array, colors.size(), 0))
         return colors;
     vyWarningMsgId({"KORVAX:kz", "InvalidTransferFunction"});
@@ -54,10 +55,12 @@ osg::ref_ptr<osg::Image> makeVolumeImage(const vyArray* data, const vyArray* tra
     const std::span<const std::size_t> size = vyGetDimensions(data);
 
     osg::ref_ptr image = new osg::Image;
-    const int width = clampedPowerOfTwo(size[0]), height = clampedPowerOfTwo(size[1]), depth = clampedPowerOfTwo(size[2]);
+    const int width = clampedPowerOfTwo(size[0]), height = clampedPowerOfTwo(size[1]),
+              depth = clampedPowerOfTwo(size[2]);
     // Allocated here, since the image's own arithmetic overflows at the largest size.
     auto* bytes = new unsigned char[sizeof(osg::Vec4ub) * width * height * depth]();
-    image->setImage(width, height, depth, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, bytes, osg::Image::USE_NEW_DELETE, 1);
+    image->setImage(width, height, depth, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, bytes,
+                    osg::Image::USE_NEW_DELETE, 1);
 
     const std::uint8_t* value = vy::elements<std::uint8_t>(data).data();
     for (std::size_t z = 0; z < size[2]; ++z) {

@@ -83,7 +83,8 @@ osg::ref_ptr<osg::Geode> makeCorners(const osg::BoundingBox& box) {
 }
 
 /// Maps the box onto the share of the image that holds data.
-void fitTexture(osg::TexGen& texGen, const osg::BoundingBox& box, const vyArray* data, const osg::Image& image) {
+void fitTexture(osg::TexGen& texGen, const osg::BoundingBox& box, const vyArray* data,
+                const osg::Image& image) {
     const int imageSize[] = {image.s(), image.t(), image.r()};
     texGen.setMode(osg::TexGen::EYE_LINEAR);
     for (const osg::TexGen::Coord axis : {osg::TexGen::S, osg::TexGen::T, osg::TexGen::R}) {

@@ -45,7 +45,8 @@ TEST_F(HostClasses, DefineThreePropertiesForEachValue) {
     const ombix::COSClass& model = *addModel().getCOSReference()->getClass();
     const ombix::COSClass& volume = *addObject(parent, "Volume").getCOSReference()->getClass();
     const auto* sceneNode = &SceneNode::getClassInstance();
-    EXPECT_THAT(model.getSuperclasses(), ElementsAre(sceneNode, &graphics::mixin::Pickable::getClassInstance()));
+    EXPECT_THAT(model.getSuperclasses(),
+                ElementsAre(sceneNode, &graphics::mixin::Pickable::getClassInstance()));
     EXPECT_THAT(volume.getSuperclasses(), ElementsAre(sceneNode));
 
     ASSERT_EQ(model.getProperties().size(), 22u);
@@ -53,10 +54,11 @@ TEST_F(HostClasses, DefineThreePropertiesForEachValue) {
     std::vector<std::string> last;
     for (const auto& property : std::span(model.getProperties()).last(4))
         last.push_back(property->describe().text + ", " + property->describe().dataType);
-    EXPECT_THAT(last, ElementsAre("SpecularColorReflectance PropInfo, single scalar",
-                                  "SpecularColorReflectanceMode PropInfo, korvax.graphics.datatype.AutoManual",
-                                  "SpecularColorReflectance_I PropInfo, single scalar",
-                                  "BoundingVolume PropInfo, korvax.graphics.datatype.BoundingVolume"));
+    EXPECT_THAT(last,
+                ElementsAre("SpecularColorReflectance PropInfo, single scalar",
+                            "SpecularColorReflectanceMode PropInfo, korvax.graphics.datatype.AutoManual",
+                            "SpecularColorReflectance_I PropInfo, single scalar",
+                            "BoundingVolume PropInfo, korvax.graphics.datatype.BoundingVolume"));
 }
 
 TEST_F(HostClasses, TheConstructorsValuesComeAfterTheDefaultsAndAResetGoesBackToThose) {
@@ -104,10 +106,17 @@ TEST_F(HostClasses, WhatIsRefusedSaysWhyAndChangesNothing) {
     ModelFile& model = addModel();
     const gui_objects::BoundingVolume box{{0, 0, 0}, {1, 1, 1}};
     EXPECT_THAT(errorOf([&] { addObject(parent, "Teapot"); }), HasSubstr("UnknownClass"));
-    EXPECT_THAT(errorOf([&] { addModel({{"Color", makeNumbers({1, 0, 0})}, {"Colour", {}}}); }), HasSubstr("named Colour"));
+    EXPECT_THAT(errorOf([&] {
+                    addModel({{"Color", makeNumbers({1, 0, 0})}, {"Colour", {}}});
+                }),
+                HasSubstr("named Colour"));
     EXPECT_THAT(errorOf([&] { setProperty(model, "FileName", makeNumbers({1})); }), HasSubstr("WrongType"));
-    EXPECT_THAT(errorOf([&] { setProperty(model, "AmbientStrength", makeNumbers({1, 2})); }), HasSubstr("WrongType"));
-    EXPECT_THAT(errorOf([&] { setProperty(model, "BoundingVolume", makeNumbers({1})); }), HasSubstr("SetRefused"));
+    EXPECT_THAT(errorOf([&] {
+                    setProperty(model, "AmbientStrength", makeNumbers({1, 2}));
+                }),
+                HasSubstr("WrongType"));
+    EXPECT_THAT(errorOf([&] { setProperty(model, "BoundingVolume", makeNumbers({1})); }),
+                HasSubstr("SetRefused"));
     EXPECT_THAT(errorOf([&] { model.setBoundingVolume(box, ClientEnum::Public); }), HasSubstr("SetRefused"));
     model.setBoundingVolume(box, ClientEnum::Private);
 
@@ -121,9 +130,11 @@ TEST_F(HostClasses, ADefaultThatCannotBeMadeIsTriedAgain) {
     if (test::rerunWith({})) // defaults are made once in a process
         return;
     using Types = ombix::COSTypeRepository;
-    const Types::Conversion conversion = Types::getConversion(ombix::asciiStringType, ombix::singleScalarType);
+    const Types::Conversion conversion =
+        Types::getConversion(ombix::asciiStringType, ombix::singleScalarType);
     Types::setConversion(ombix::asciiStringType, ombix::singleScalarType, nullptr);
-    EXPECT_THAT(errorOf([&] { addModel(); }), testing::ContainsRegex("KORVAX:kz:BadInitialValue: .* AmbientStrength_I "));
+    EXPECT_THAT(errorOf([&] { addModel(); }),
+                testing::ContainsRegex("KORVAX:kz:BadInitialValue: .* AmbientStrength_I "));
 
     Types::setConversion(ombix::asciiStringType, ombix::singleScalarType, conversion);
     EXPECT_EQ(addModel().getAmbientStrength(), 0.3f);

@@ -15,11 +15,13 @@ using testing::ElementsAre;
 
 // One triangle in each format, counter-clockwise from +z. The reader of OBJ files takes y to be up.
 const std::string obj = "v 10 0 -10\nv 90 0 -10\nv 10 0 -70\nvn 0 1 0\nf 1//1 2//1 3//1\n";
-const std::string stl = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 10 10 0\nvertex 90 10 0\nvertex 10 70 0\n"
-                        "endloop\nendfacet\nendsolid t\n";
-const std::string ply = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
-                        "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
-                        "10 10 0\n90 10 0\n10 70 0\n3 0 1 2\n";
+const std::string stl =
+    "solid t\nfacet normal 0 0 1\nouter loop\nvertex 10 10 0\nvertex 90 10 0\nvertex 10 70 0\n"
+    "endloop\nendfacet\nendsolid t\n";
+const std::string ply =
+    "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+    "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+    "10 10 0\n90 10 0\n10 70 0\n3 0 1 2\n";
 const std::string osgText = "Geode {\n Geometry {\n PrimitiveSets 1 { DrawArrays TRIANGLES 0 3 }\n"
                             " VertexArray Vec3Array 3 { 10 10 0 90 10 0 10 70 0 }\n"
                             " NormalBinding OVERALL\n NormalArray Vec3Array 1 { 0 0 1 }\n }\n}\n";
@@ -30,10 +32,16 @@ std::string bytesOf(Values... values) {
 }
 const std::string corners = bytesOf(10.f, 10.f, 0.f, 90.f, 10.f, 0.f, 10.f, 70.f, 0.f);
 const std::string binaryStl = std::string(80, ' ') + bytesOf(1, 0.f, 0.f, 1.f) + corners + bytesOf(short{0});
-const std::string binaryPly = "ply\nformat binary_little_endian" + ply.substr(16, ply.find("10 10") - 16) + corners + bytesOf(char{3}, 0, 1, 2);
+const std::string binaryPly = "ply\nformat binary_little_endian" + ply.substr(16, ply.find("10 10") - 16) +
+                              corners + bytesOf(char{3}, 0, 1, 2);
 
 /// Each name ends in the format's extension.
-const std::map<std::string, std::string> triangles = {{"obj", obj}, {"stl", stl}, {"ply", ply}, {"osg", osgText}, {"binary_stl", binaryStl}, {"binary_ply", binaryPly}};
+const std::map<std::string, std::string> triangles = {{"obj", obj},
+                                                      {"stl", stl},
+                                                      {"ply", ply},
+                                                      {"osg", osgText},
+                                                      {"binary_stl", binaryStl},
+                                                      {"binary_ply", binaryPly}};
 const BoundingVolume triangleBounds{{10, 10, 0}, {90, 70, 0}};
 
 class ModelTest : public FigureTest {
@@ -46,8 +54,8 @@ protected:
     }
 
     ModelFile& addModel(const std::string& path) {
-        return dynamic_cast<ModelFile&>(
-            addObject(camera, "ModelFile", {{"FileName", makeString(path)}, {"Color", makeNumbers({1, 0, 0})}}));
+        return dynamic_cast<ModelFile&>(addObject(
+            camera, "ModelFile", {{"FileName", makeString(path)}, {"Color", makeNumbers({1, 0, 0})}}));
     }
 
     const TemporaryFolder folder;
@@ -82,9 +90,10 @@ TEST_P(ModelFormat, IsMeasuredLitPaintedAndHit) {
 
 TEST_P(ModelFormat, AMissingEmptyOrTruncatedFileIsReportedAndTheRestIsDrawn) {
     addRectangle(camera, {0, 0, 5, 5}, blue);
-    for (const std::string& path : {folder / "missing" + extension, write("empty" + extension, ""),
-                                    write("half" + extension, contents().substr(0, contents().size() / 2)),
-                                    write("most" + extension, contents().substr(0, contents().size() - 14))}) {
+    for (const std::string& path :
+         {folder / "missing" + extension, write("empty" + extension, ""),
+          write("half" + extension, contents().substr(0, contents().size() / 2)),
+          write("most" + extension, contents().substr(0, contents().size() - 14))}) {
         SCOPED_TRACE(path);
         ModelFile& model = addModel(path);
         EXPECT_EQ(inkBounds(draw()), Rectangle2i(0, 0, 5, 5));
@@ -93,7 +102,9 @@ TEST_P(ModelFormat, AMissingEmptyOrTruncatedFileIsReportedAndTheRestIsDrawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ModelFormat, testing::Values("obj", "stl", "ply", "osg", "binary_stl", "binary_ply"), [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(All, ModelFormat,
+                         testing::Values("obj", "stl", "ply", "osg", "binary_stl", "binary_ply"),
+                         [](const auto& info) { return info.param; });
 
 TEST_F(ModelTest, IsBlendedOnceAndInItsPlaceAmongOtherGlass) {
     addRectangle(camera, {0, 0, 30, 100}, {0, 0, 255, 128}, 10);
@@ -151,9 +162,11 @@ TEST_F(ModelTest, AHostileNameOrReferenceRunsNothing) {
     const std::string script = write("script.lua", "io.open('pwned', 'w'):close()");
     const std::string archive = write("a;touch pwned;.tgz", "x");
     const auto referringTo = [](const std::string& name) {
-        return "Group {\n num_children 2\n" + osgText + "ProxyNode {\n FileNameList 1 { \"" + name + "\" }\n num_children 0\n}\n}\n";
+        return "Group {\n num_children 2\n" + osgText + "ProxyNode {\n FileNameList 1 { \"" + name +
+               "\" }\n num_children 0\n}\n}\n";
     };
-    for (const std::string& path : {script, archive, write("script.osg", referringTo(script)), write("archive.osg", referringTo(archive)),
+    for (const std::string& path : {script, archive, write("script.osg", referringTo(script)),
+                                    write("archive.osg", referringTo(archive)),
                                     write("remote.osg", referringTo("http://127.0.0.1:9/model.osg"))}) {
         SCOPED_TRACE(path);
         addModel(path);

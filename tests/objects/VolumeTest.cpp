@@ -79,8 +79,9 @@ TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {
 TEST_F(VolumeTest, BadDataIsRefusedAndTheVolumeStays) {
     SceneNode& volume = addVoxel({20, 30, 60}, 7, 1, 3, red);
     const gui_objects::Image before = draw();
-    for (const ArrayBase& data : {ArrayBase(), ArrayBase(vy::zeros<double>({2, 2, 2})),
-                                  ArrayBase(vy::zeros<std::uint8_t>({4, 4})), ArrayBase(vy::zeros<std::uint8_t>({1, 1025, 1}))}) {
+    for (const ArrayBase& data :
+         {ArrayBase(), ArrayBase(vy::zeros<double>({2, 2, 2})), ArrayBase(vy::zeros<std::uint8_t>({4, 4})),
+          ArrayBase(vy::zeros<std::uint8_t>({1, 1025, 1}))}) {
         setProperty(volume, "Data", data);
         EXPECT_TRUE(picturesAgree(draw(), before));
         EXPECT_THAT(takeReportedProperties(), ElementsAre("Data"));

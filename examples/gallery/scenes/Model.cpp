@@ -31,7 +31,8 @@ void buildModel(Figure& figure) {
     const double distance = radius / std::sin(fieldOfView / 2);
     const Point3d eye = centre + gui_objects::normalized({0.45, -1, 0.35}) * distance;
     camera.setViewMatrix(Matrix4x4d::createLookAt(eye, centre, {0, 0, 1}));
-    camera.setProjectionMatrix(Matrix4x4d::createPerspective(fieldOfView, 1.0 * width / height, distance - radius, distance + radius));
+    camera.setProjectionMatrix(Matrix4x4d::createPerspective(fieldOfView, 1.0 * width / height,
+                                                             distance - radius, distance + radius));
 
     addBoxEdges(camera, bounds).setColor(palette::slate);
 }

@@ -23,7 +23,8 @@ ArrayBase sampleDensity(std::size_t nx, std::size_t ny, std::size_t nz) {
     for (std::size_t z = 0; z < nz; ++z)
         for (std::size_t y = 0; y < ny; ++y)
             for (std::size_t x = 0; x < nx; ++x)
-                values.push_back(255 * density({centreOf(x, nx) * extent.x, centreOf(y, ny) * extent.y, centreOf(z, nz) * extent.z}));
+                values.push_back(255 * density({centreOf(x, nx) * extent.x, centreOf(y, ny) * extent.y,
+                                                centreOf(z, nz) * extent.z}));
     return vy::makeArray({nx, ny, nz}, values);
 }
 
@@ -32,7 +33,8 @@ ArrayBase makeTransferFunction() {
     std::vector<Color4b> colors;
     for (int value = 0; value < 256; ++value) {
         const double share = value / 255.0;
-        colors.push_back(palette::withAlpha(palette::sample(palette::ember, 0.2 + share), 70 * std::pow(share, 1.8)));
+        colors.push_back(
+            palette::withAlpha(palette::sample(palette::ember, 0.2 + share), 70 * std::pow(share, 1.8)));
     }
     return makeColors(colors);
 }
@@ -43,7 +45,8 @@ void buildVolume(Figure& figure) {
     figure.setColor(palette::ink);
     auto& camera = figure.addCamera();
     camera.setDepthSort(true);
-    camera.setTransparencyMethod(TransparencyMethod::ObjectSort); // peeling would keep only the nearest slices
+    camera.setTransparencyMethod(
+        TransparencyMethod::ObjectSort); // peeling would keep only the nearest slices
     const Point3d centre = (limits.min + limits.max) * 0.5;
     camera.setViewMatrix(Matrix4x4d::createLookAt(centre + Vector3d{5, -10, 3.6}, centre, {0, 0, 1}));
     camera.setProjectionMatrix(Matrix4x4d::createPerspective(0.45, 1.0 * width / height, 5, 20));
