@@ -5,12 +5,6 @@
 function(vantor_add_folder name type)
     cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "USES;LINKS")
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${name}/*.cpp ${name}/*.h)
-    set(cpp ${files})
-    list(FILTER cpp INCLUDE REGEX "cpp$")
-    if(NOT cpp) # TEMPORARY: until every folder has sources
-        file(CONFIGURE OUTPUT ${name}-empty.cpp CONTENT "")
-        list(APPEND files ${CMAKE_CURRENT_BINARY_DIR}/${name}-empty.cpp)
-    endif()
     list(TRANSFORM ARG_USES PREPEND vantor_ OUTPUT_VARIABLE used)
 
     add_library(vantor_${name} ${type} ${files})
