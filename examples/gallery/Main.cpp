@@ -1,6 +1,7 @@
 #include "Interaction.h"
 #include "Options.h"
 #include "cairo/Png.h"
+#include "canvas/JavaCanvas.h"
 #include "services/Reports.h"
 
 #include <iomanip>
@@ -14,6 +15,13 @@ void list() {
         std::cout << std::left << std::setw(10) << scene.name << scene.summary << '\n';
 }
 
+void save(const gui_objects::Image& picture, const std::string& path) {
+    if (picture.getWidth() == 0)
+        throw std::runtime_error("The scene could not be drawn");
+    gui_objects::writePng(picture, path);
+    std::cout << path << "  " << picture.getWidth() << " x " << picture.getHeight() << std::endl;
+}
+
 /// All that a host does: build a figure, open a canvas, bring it up to date, take the picture.
 void draw(const Scene& scene, const Options& options) {
     if (std::error_code error; !std::filesystem::create_directories(options.folder, error) && error)
@@ -23,20 +31,19 @@ void draw(const Scene& scene, const Options& options) {
     Figure figure;
     scene.build(figure);
 
-    kz::ZEPHCanvas canvas(options.canvas);
-    canvas.update(figure);
     const std::string path = options.folder / (std::string(scene.name) + (options.pdf ? ".pdf" : ".png"));
-    if (options.pdf) {
-        canvas.printToPdf(path);
-        std::cout << path << std::endl;
-        return;
+    if (options.java) {
+        kz::JavaCanvas canvas(width, height);
+        canvas.update(figure);
+        return save(canvas.capture(), path);
     }
 
-    const gui_objects::Image picture = canvas.capture(options.capture);
-    if (picture.getWidth() == 0)
-        throw std::runtime_error("The scene could not be drawn");
-    gui_objects::writePng(picture, path);
-    std::cout << path << "  " << picture.getWidth() << " x " << picture.getHeight() << std::endl;
+    kz::ZEPHCanvas canvas(options.canvas);
+    canvas.update(figure);
+    if (!options.pdf)
+        return save(canvas.capture(options.capture), path);
+    canvas.printToPdf(path);
+    std::cout << path << std::endl;
 }
 
 /// Gives the exit code: a failure when an error was reported.

@@ -10,7 +10,7 @@ const char* const usage = R"(usage: vantor-gallery [SCENE...] [OPTION...]
 Draws the named scenes, or all of them, into DIR/SCENE.png at 800 x 600 pixels.
 
   --out DIR       where the pictures go (default: out)
-  --route ROUTE   opengl (default), or painter, which needs no OpenGL
+  --route ROUTE   opengl (default); painter, which needs no OpenGL; or java, the painter on Java 2D
   --pdf           with the painter: write DIR/SCENE.pdf, in vectors
   --model FILE    what the model scene shows
   --scale S       pixel scale: the picture is S times as large
@@ -61,11 +61,12 @@ private:
     std::string last_;
 };
 
-gui_objects::scene_server::RenderMode parseRoute(const std::string& name) {
+void setRoute(Options& options, const std::string& name) {
     using gui_objects::scene_server::RenderMode;
-    if (name != "opengl" && name != "painter")
-        throw std::invalid_argument("--route takes opengl or painter, not \"" + name + '"');
-    return name == "opengl" ? RenderMode::OpenGL : RenderMode::Painter;
+    if (name != "opengl" && name != "painter" && name != "java")
+        throw std::invalid_argument("--route takes opengl, painter or java, not \"" + name + '"');
+    options.canvas.mode = name == "opengl" ? RenderMode::OpenGL : RenderMode::Painter;
+    options.java = name == "java";
 }
 
 Rectangle2i parsePixel(const std::string& text) {
@@ -83,13 +84,15 @@ void checkAgainstAction(const Options& options) {
         return;
     if (options.scenes.size() != 1)
         throw std::invalid_argument("--pick and --window need one scene");
+    if (options.java)
+        throw std::invalid_argument("--pick and --window need --route opengl or painter");
     if (options.pdf || options.capture != kz::CaptureOptions())
         throw std::invalid_argument(
             "--pick and --window take no picture, so --pdf, --scale, --tile and --flip do not apply");
 }
 
 void checkAgainstRoute(const Options& options) {
-    if (options.pdf && !options.isPainted())
+    if (options.pdf && (!options.isPainted() || options.java))
         throw std::invalid_argument("--pdf needs --route painter");
     if (options.isPainted() && (options.capture != kz::CaptureOptions() || options.canvas.samples > 1))
         throw std::invalid_argument("--scale, --tile, --samples and --flip need --route opengl");
@@ -104,7 +107,7 @@ Options parseOptions(std::span<char*> commandLine) {
         if (word == "--out")
             options.folder = arguments.takeValue();
         else if (word == "--route")
-            options.canvas.mode = parseRoute(arguments.takeValue());
+            setRoute(options, arguments.takeValue());
         else if (word == "--pdf")
             options.pdf = true;
         else if (word == "--model")

@@ -15,6 +15,7 @@ struct Options {
     std::filesystem::path folder = "out";
     kz::CanvasOptions canvas{.width = width, .height = height};
     kz::CaptureOptions capture;
+    bool java = false; ///< painted on a Java canvas
     bool pdf = false;
     Rectangle2i pixel; ///< to pick; without area
 

@@ -5,7 +5,6 @@
 #include "vy/Unicode.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace gui_objects::font {
 namespace {
@@ -22,7 +21,7 @@ FontMetrics measure(const PangoFontDescription& font) {
 class SystemFont final : public Font {
 public:
     SystemFont(const UTF16String& name, FontWeightType weight, FontAngleType angle, float points)
-        : points_(std::isfinite(points) && points > 0 ? points : 0) {
+        : points_(points) {
         PangoFontDescription* font = description_.get();
         pango_font_description_set_family(font, vy::toUtf8(name).c_str());
         pango_font_description_set_absolute_size(font, shapingSize * PANGO_SCALE);

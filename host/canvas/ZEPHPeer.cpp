@@ -51,8 +51,10 @@ void ZEPHPeer::attachProxy(SceneServerProxy& proxy) {
 }
 
 void ZEPHPeer::fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) {
-    // The canvas stands for the screen, so that a figure looks the same on every surface.
-    info = {options_.width, options_.height, UpdateState::Settings().screenResolution};
+    // The canvas stands for the screen, so that a figure looks the same on every surface. A screen
+    // without area would not be reported, and the client would start Java to ask for a resolution.
+    info = {std::max(options_.width, 1), std::max(options_.height, 1),
+            UpdateState::Settings().screenResolution};
 }
 
 void ZEPHPeer::expose() {

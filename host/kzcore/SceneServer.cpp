@@ -3,6 +3,7 @@
 #include "kzcore/CoreEvents.h"
 #include "kzcore/SceneClient.h"
 #include "kzcore/SceneServerProxy.h"
+#include "services/Reports.h"
 
 #include <ostream>
 
@@ -30,7 +31,12 @@ void SceneServerImpl::removeClient(int clientId) {
         const std::lock_guard lock(mutex_);
         clients_.erase(clientId);
     }
-    removeCommandExecutionContext(clientId);
+    // Clients leave in their destructors. A context that stays behind dies with the server.
+    try {
+        removeCommandExecutionContext(clientId);
+    } catch (const std::exception& failure) {
+        services::reportError(failure);
+    }
 }
 
 CommandExecutionContext* SceneServerImpl::findContext(int clientId) {

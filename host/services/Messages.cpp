@@ -22,6 +22,9 @@ constexpr Entry catalogue[] = {
     {"KORVAX:gui:InvalidArrayShape", "The array has the wrong shape. Check its rows and columns against the other data of the object."},
     {"KORVAX:gui:NullArray", "The array is missing. Set it before the object is drawn."},
 
+    {"KORVAX:javlink:JavaException", "A call into Java failed: {0}"},
+    {"KORVAX:javlink:JavaUnavailable", "Java is not available. Build with a JDK, check JAVA_HOME, and do not set VANTOR_JAVA to off."},
+
     {"KORVAX:kz:BadInitialValue", "The default value of {0} could not be made. Check that its data type is registered."},
     {"KORVAX:kz:InvalidTransferFunction", "A transfer function is a 4 x 256 array of uint8. The default one is used instead."},
 

@@ -2,13 +2,12 @@
 
 #include "client/OsgSceneClientImpl.h"
 #include "protocol/Commands.h"
+#include "scene/JavaLookup.h"
 
 namespace kz::openscenegraph {
 namespace {
 
 using Orvanta::System::Level;
-
-constexpr int defaultScreenResolution = 116;
 
 /// Only the named levels travel; any other lets every message through.
 int toLevelNumber(Level level) {
@@ -153,7 +152,7 @@ void OsgSceneClient::setWindowBounds(const gui_objects::Rectangle2i& bounds) {
 int OsgSceneClient::getScreenResolution() {
     state_->log.writeLine("getScreenResolution");
     if (state_->screenResolution == 0)
-        state_->screenResolution = defaultScreenResolution;
+        state_->screenResolution = getJavaDefaultScreenResolution();
     return state_->screenResolution;
 }
 

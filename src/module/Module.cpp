@@ -8,6 +8,7 @@
 #include "protocol/Events.h"
 #include "scene/Vocabulary.h"
 #include "server/ZEPHProxy.h"
+#include "server/java/JavaProxy.h"
 #include "services/System.h"
 
 #include <osgDB/Registry>
@@ -44,6 +45,7 @@ VANTOR_EXPORT const char* vantor_build_date = __DATE__;
 
 /// May be called again. `libraryPath`, if given, is this library's own.
 VANTOR_EXPORT void XrInitialize_vantor(const char* libraryPath) {
+    kz::RegisterJavaSceneServerCreationFunction(createJavaSceneServerProxy);
     kz::RegisterSceneClientCreationFunction(createOsgSceneClient);
     kz::RegisterZEPHSceneServerCreationFunction(createZEPHSceneServerProxy);
     kz::RegisterZEPHSceneServerPeerCreatedHandler(onZEPHSceneServerPeerCreated);

@@ -2,6 +2,8 @@
 
 #include "kzcore/CoreEvents.h"
 #include "protocol/Events.h"
+#include "scene/JavaLookup.h"
+#include "scene/RenderingExceptions.h"
 #include "scene/ScopeExit.h"
 #include "scene/Vocabulary.h"
 
@@ -33,12 +35,16 @@ void OsgSceneServerProxy::resize(int x, int y, int width, int height) {
         reportScreenSize();
 }
 
-void OsgSceneServerProxy::reportScreenSize() {
+void OsgSceneServerProxy::reportScreenSize() try {
     const auto [width, height, resolution] = getScreenInfo();
     if (width == 0 || height == 0 || resolution == 0)
         return;
     send<ScreenSizeEvent>(width, height, resolution);
     screenSizeReported_ = true;
+} catch (const ClassNotFoundException&) {
+    send<ExceptionEvent>(JavaInterfaceException());
+} catch (const MethodNotFoundException&) {
+    send<ExceptionEvent>(JavaInterfaceException());
 }
 
 void OsgSceneServerProxy::executeCommand(int clientId, Command& command) {

@@ -1,6 +1,7 @@
 #include "kzcore/Exceptions.h"
 #include "kzcore/Renderer.h"
 #include "protocol/Commands.h"
+#include "scene/JavaLookup.h"
 #include "server/OsgCommandSender.h"
 #include "server/OsgSceneServerProxy.h"
 #include "server/ZEPHProxy.h"
@@ -50,6 +51,25 @@ TEST_F(Server, TellsItsClientOfResizesButOfTheScreenOnlyOnce) {
     });
     EXPECT_EQ(client().getDrawableRect(), Rectangle2i(1, 2, 31, 42));
     EXPECT_EQ(client().getScreenResolution(), 200);
+}
+
+TEST(Proxy, ResizesAlthoughItCannotFindJava) {
+    struct Lost : kz::OsgSceneServerProxy {
+        gui_objects::scene_server::ScreenInfo getScreenInfo() override { throw MethodNotFoundException(); }
+        gui_objects::scene_server::ViewportSize getViewportSize() override { return {}; }
+        std::unique_ptr<gui_objects::CData> paintImage(int, int, bool) override { return nullptr; }
+        void setRenderMode(gui_objects::scene_server::RenderMode) override {}
+        void setRenderingHint(RenderingHints, bool) override {}
+        void causeExpose() override {}
+        void setEnterExitEnabled(bool) override {}
+        void requestTextLogicalBounds() override {}
+    } proxy;
+    kz::EventSink sink;
+    const auto client = kz::createSceneClient(*proxy.getServer(), sink);
+
+    proxy.resize(0, 0, 30, 40);
+    EXPECT_THAT(::test::takeReportIds(), ElementsAre("KORVAX:KZ:JavaInterfaceException"));
+    EXPECT_EQ(client->getDrawableRect(), Rectangle2i(0, 0, 30, 40));
 }
 
 TEST(ProxyWithoutAPeer, GivesDefaultsAndLeavesCommandsWithTheirSender) {

@@ -22,8 +22,8 @@ bool rerunWith(const std::map<std::string, std::string>& environment, const std:
                "' --gtest_filter=" + test.test_suite_name() + '.' + test.name();
 
     const CommandResult result = runCommand(command);
-    EXPECT_TRUE(result.exitCode == 0 && result.output.find("[  PASSED  ] 1 test") != std::string::npos)
-        << result.output;
+    std::fputs(result.output.c_str(), stdout); // CTest looks there for warnings
+    EXPECT_TRUE(result.exitCode == 0 && result.output.find("[  PASSED  ] 1 test") != std::string::npos);
     return true;
 }
 
