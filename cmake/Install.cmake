@@ -9,7 +9,8 @@ set_target_properties(vantor_host PROPERTIES EXPORT_NAME host)
 set_target_properties(vantor PROPERTIES INSTALL_RPATH $ORIGIN)
 install(TARGETS vantor_host vantor EXPORT vantor INCLUDES DESTINATION ${include_folder})
 if(VANTOR_JDK)
-    install_jar(vantor_host_jar DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    # Without a component, install_jar reads a variable that FindOpenGL leaves behind.
+    install_jar(vantor_host_jar DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Unspecified)
 endif()
 
 install(DIRECTORY host/ DESTINATION ${include_folder} FILES_MATCHING PATTERN *.h PATTERN classes EXCLUDE)
