@@ -3,8 +3,25 @@
 #include "arrays/SharedArrays.h"
 #include "kzcore/UserInterrupt.h"
 
+#include <sys/mman.h>
+
+#include <memory>
+
 namespace kz::openscenegraph {
 namespace {
+
+/// An empty array with room for that many. Filling a large one costs mostly page faults, so it asks for huge
+/// pages, which the system is free to refuse.
+template <class Element>
+osg::ref_ptr<StockArrayOf<Element>> reserveArray(std::size_t count) {
+    constexpr std::size_t hugePage = 2 << 20;
+    osg::ref_ptr array = new StockArrayOf<Element>;
+    array->reserve(count);
+    void* start = array->asVector().data();
+    if (std::size_t bytes = count * sizeof(Element); std::align(hugePage, hugePage, start, bytes))
+        madvise(start, bytes - bytes % hugePage, MADV_HUGEPAGE);
+    return array;
+}
 
 template <class Element>
 osg::ref_ptr<osg::Array> expand(const vyArray* data, const vyArray* indexArray,
@@ -14,8 +31,7 @@ osg::ref_ptr<osg::Array> expand(const vyArray* data, const vyArray* indexArray,
         return new SharedTemplateArray<Element>(data);
 
     const std::span<const Element> columns = columnsOf<Element>(data);
-    const osg::ref_ptr result = new StockArrayOf<Element>;
-    result->reserve(indices.size());
+    const osg::ref_ptr result = reserveArray<Element>(indices.size());
     for (const std::uint32_t index : indices) {
         if (trigger)
             trigger->throwIfInterruptPending();
@@ -42,8 +58,7 @@ bool expandPerPrimitive(const vyArray* data, osg::ref_ptr<osg::Array>& out, GLen
     if (repetitions == 0)
         return false;
     const std::span<const Element> columns = columnsOf<Element>(data);
-    const osg::ref_ptr result = new StockArrayOf<Element>;
-    result->reserve(columns.size() * repetitions);
+    const osg::ref_ptr result = reserveArray<Element>(columns.size() * repetitions);
     for (const Element& value : columns)
         result->insert(result->end(), repetitions, value);
     out = result;

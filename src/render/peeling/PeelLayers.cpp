@@ -5,9 +5,12 @@
 #include "scene/Layers.h"
 
 #include <osg/AlphaFunc>
+#include <osg/ColorMask>
 #include <osg/Depth>
 #include <osg/TexGenNode>
+#include <osgUtil/CullVisitor>
 
+#include <algorithm>
 #include <span>
 
 namespace kz::openscenegraph {
@@ -18,6 +21,33 @@ constexpr auto forcedOff = osg::StateAttribute::OFF | osg::StateAttribute::OVERR
 
 /// A fragment with no more alpha than this takes no place in a layer.
 constexpr float negligibleAlpha = 0.01f;
+
+/// The opaque layer culls the transparent drawables for the sake of the depth range, with their writes
+/// masked. A bin that holds nothing else need not be drawn.
+class SkipMaskedBin final : public osg::NodeCallback {
+public:
+    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
+        traverse(node, visitor);
+        for (const auto& [number, bin] :
+             visitor->asCullVisitor()->getCurrentRenderStage()->getRenderBinList())
+            if (number == RenderBin::DepthSorted && bin->getRenderBinList().empty() &&
+                std::ranges::all_of(bin->getStateGraphList(), isMasked))
+                bin->setDrawCallback(new DrawNothing);
+    }
+
+private:
+    struct DrawNothing final : osgUtil::RenderBin::DrawCallback {
+        void drawImplementation(osgUtil::RenderBin*, osg::RenderInfo&, osgUtil::RenderLeaf*&) override {}
+    };
+
+    static bool isMasked(const osgUtil::StateGraph* state) {
+        for (; state && state->getStateSet(); state = state->_parent)
+            if (const auto* mask = dynamic_cast<const osg::ColorMask*>(
+                    state->getStateSet()->getAttribute(osg::StateAttribute::COLORMASK)))
+                return !mask->getRedMask();
+        return false;
+    }
+};
 
 osg::ref_ptr<osg::Texture2D> createTexture(const PeelLayers::Shape& shape, GLint format) {
     const osg::ref_ptr texture = new osg::Texture2D;
@@ -93,6 +123,7 @@ void PeelLayers::addLayer() {
 
     if (layers_.empty()) {
         layer.camera->setComputeNearFarMode(osg::Camera::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
+        layer.camera->setCullCallback(new SkipMaskedBin);
         layer.contentParent = layer.camera;
     } else {
         layer.camera->setComputeNearFarMode(osg::Camera::DO_NOT_COMPUTE_NEAR_FAR);
