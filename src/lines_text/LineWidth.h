@@ -12,8 +12,7 @@ namespace kz::openscenegraph {
 /// Replaces whatever an earlier call set. The width is in pixels.
 void applyLineWidthAndStipple(osg::StateSet& stateSet, LineStyle style, float width);
 
-/// Gives the state set the recorded width at the pixel scale of the visitor's frame, unless it has that
-/// width.
+/// Brings the state set to the recorded width times the frame's pixel scale. Writes only on a change.
 void rescaleLineWidth(osg::StateSet& stateSet, const LineWidthUserData& record,
                       const osg::NodeVisitor& visitor);
 

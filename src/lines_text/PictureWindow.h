@@ -21,8 +21,7 @@ struct PictureWindow {
     osg::Vec2d toPicture(const osg::Vec2d& p) const { return {origin.x() + p.x(), origin.y() + up * p.y()}; }
     osg::Vec2d toWindow(const osg::Vec2d& p) const { return {p.x() - origin.x(), up * (p.y() - origin.y())}; }
 
-    /// The centre of the pixel that `pixelOf` chooses for each of the window point's coordinates in the
-    /// picture.
+    /// From and to window coordinates. `pixelOf` rounds a coordinate of the picture to the pixel it chooses.
     template <class PixelOf>
     osg::Vec3d toPixelCentre(const osg::Vec3d& point, PixelOf pixelOf) const {
         // Keeps the rounding of matrices from tipping a point that lies just between two choices.

@@ -10,10 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace kz::openscenegraph {
-
 namespace {
 
 /// Keeps the squares of eye coordinates within single precision.
@@ -37,7 +35,7 @@ osg::Vec2d projectionGradient(const osg::Vec3d& eye, const osg::Matrixd& project
 }
 
 bool isFinite(const osg::Matrixd& matrix) {
-    return std::ranges::all_of(std::span(matrix.ptr(), 16), [](double v) { return std::isfinite(v); });
+    return std::ranges::all_of(entriesOf(matrix), [](double v) { return std::isfinite(v); });
 }
 
 } // namespace

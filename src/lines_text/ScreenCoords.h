@@ -27,20 +27,20 @@ public:
 
     ScreenCoords();
     ScreenCoords(const ScreenCoords& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY);
-    META_Object(osg, ScreenCoords)
+    META_Object(osg, ScreenCoords);
 
-        /// An eye-anchored node whose children are measured in points.
-        static osg::ref_ptr<ScreenCoords> inPoints(const osg::Vec3d& anchor, double pixelsPerPoint);
+    /// An eye-anchored node whose children are measured in points.
+    static osg::ref_ptr<ScreenCoords> inPoints(const osg::Vec3d& anchor, double pixelsPerPoint);
 
     void setMode(Mode mode) { mode_ = mode; }
     const osg::Vec3d& getAnchor() const { return anchor_; }
     void setAnchor(const osg::Vec3d& anchor) { anchor_ = anchor; }
     /// Pixels for each unit of the children, before the frame's pixel scale.
     void setScale(const osg::Vec3d& scale) { scale_ = scale; }
-    /// Culls the children when the clip planes or the scissor rectangle exclude the anchor. The node's
-    /// grandparent must carry a `GroupMVPUserData`.
-    void setClipTest(bool on) { clipTest_ = on; }
+    /// Whether a cull skips the children when the clip planes or the scissor rectangle exclude the anchor.
+    /// The node's grandparent must carry a `GroupMVPUserData`.
     bool getClipTest() const { return clipTest_; }
+    void setClipTest(bool on) { clipTest_ = on; }
     /// Moves an eye-anchored node to the centre of the pixel that its anchor falls in.
     void setSnapToPixel(bool on) { snapToPixel_ = on; }
 

@@ -3,6 +3,7 @@
 #include <osg/Matrixd>
 
 #include <optional>
+#include <span>
 
 namespace osg {
 class NodeVisitor;
@@ -23,6 +24,10 @@ struct VisitorView {
     osg::Matrixd projection;
     osg::Matrixd window;
 };
+
+inline std::span<const double> entriesOf(const osg::Matrixd& matrix) {
+    return {matrix.ptr(), sizeof(osg::Matrixd) / sizeof(double)};
+}
 
 /// The point times the matrix, divided by its w unless that is 0.
 inline osg::Vec3d project(const osg::Vec3d& point, const osg::Matrixd& matrix) {

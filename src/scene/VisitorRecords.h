@@ -55,7 +55,7 @@ private:
     osg::ref_ptr<const osg::Viewport> viewport_;
 };
 
-/// Absent when the scene is painted. Lines copy it onto their drawables.
+/// Absent when the scene is painted.
 class GLVersionInfo final : public Record<11> {
 public:
     GLVersionInfo(float version, std::string vendor) : version_(version), vendor_(std::move(vendor)) {}

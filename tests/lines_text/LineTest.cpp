@@ -37,6 +37,11 @@ TEST_F(Lines, WidthIsInPointsAndFollowsThePixelScale) {
             EXPECT_EQ(inkBounds(draw()).getHeight(), width);
         }
     }
+    line.setWideLineRenderer(WideLineRenderer::Software);
+    draw();
+    canvas().resize(100, 200);
+    EXPECT_EQ(inkBounds(canvas().capture()).getHeight(), 12) << "the same matrices in another viewport";
+
     figure.settings.screenResolution = 144;
     client().setScreenResolution(144);
     EXPECT_EQ(inkBounds(draw()).getHeight(), 24);
@@ -100,6 +105,21 @@ TEST_F(Lines, SquareCapsAddHalfTheWidthEvenAfterRepeatedPoints) {
     const Image capped = draw();
     EXPECT_EQ(inkBounds(capped), Rectangle2i(15, 45, 85, 55));
     EXPECT_EQ(countPixels(capped, black), 700);
+}
+
+TEST_F(Lines, SeparateSegmentsHaveNoCapsAndAreDrawnHoweverShort) {
+    std::vector<Point3d> ends;
+    for (double x = 20; x < 80; x += 1.0 / 16)
+        ends.insert(ends.end(), {{x, 50}, {x + 1.0 / 16, 50}});
+    LineStrip& line = addLine({}, 10);
+    line.setStripData({});
+    line.setLineCap(LineCap::Square);
+    for (const auto& vertices : {ends, {ends.front(), ends.back(), {NAN, 0}, {5, 5}, {9, 9}}}) {
+        line.setVertices(vertices);
+        const Image image = draw();
+        EXPECT_EQ(inkBounds(image), Rectangle2i(20, 45, 80, 55));
+        EXPECT_EQ(countPixels(image, black), 600);
+    }
 }
 
 TEST_F(Lines, LoopsAreJoinedAllRoundInEveryTile) {

@@ -191,6 +191,17 @@ TEST_F(Markers, ClippingCutsThemOrTakesThemWhole) {
     }
 }
 
+TEST_F(Markers, AreClippedByCentreAgainAfterAMatrixOfNaNs) {
+    auto& box = camera.add<ClipNode>();
+    box.setBox({20, 0, -1}, {80, 100, 1});
+    auto& transform = box.add<Transform>();
+    addMarker({{22, 50}, {83, 50}}, Square, 10 / 0.78, &transform).setClipByCenter(true);
+    transform.setMatrixValue(Matrix4x4d::createScale({NAN, NAN, NAN}));
+    draw();
+    transform.setMatrixValue({});
+    EXPECT_THAT(dashesInRow(draw(), 50), ElementsAre(Dash{17, 10}));
+}
+
 TEST_F(Markers, AnEarlierViewNeverHidesThem) {
     Marker& marker = addMarker({{108, 50}}, Square, 40);
     const Image first = draw();

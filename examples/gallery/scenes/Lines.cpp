@@ -1,4 +1,5 @@
 #include "scenes/Drawing.h"
+#include "scenes/Polar.h"
 #include "scenes/Scenes.h"
 
 #include <cmath>
@@ -19,8 +20,8 @@ std::vector<Point3d> trace(int count, Curve curve) {
     return points;
 }
 
-Point3d polar(const Point3d& centre, double radius, double angle) {
-    return centre + Vector3d{std::sin(angle), std::cos(angle)} * radius;
+Point3d around(const Point3d& centre, double radius, double turns) {
+    return centre + (polar(radius, turns) - Point3d{});
 }
 
 void addStyles(ParentNode& parent) {
@@ -65,12 +66,13 @@ void addJoinsAndCaps(ParentNode& parent) {
 }
 
 void addLoops(ParentNode& parent) {
+    constexpr Point3d centre{306, 134};
     std::vector<Point3d> star, ring;
     std::vector<Color4b> colors;
     for (int i = 0; i < 10; ++i)
-        star.push_back(polar({306, 134}, i % 2 ? 24 : 52, i * pi / 5));
+        star.push_back(around(centre, i % 2 ? 24 : 52, i / 10.0));
     for (int i = 0; i < 6; ++i) {
-        ring.push_back(polar({306, 134}, 88, i * pi / 3));
+        ring.push_back(around(centre, 88, i / 6.0));
         colors.push_back(std::array{coral, gold, leaf, teal, navy, plum}[i]);
     }
     addLine<LineLoop>(parent, star, 4, ink);
@@ -80,7 +82,7 @@ void addLoops(ParentNode& parent) {
 /// A spiral too large for its frame, which the clipping node fills.
 void addFramedSpiral(ParentNode& parent, ParentNode& clipped, const Rectangle2d& frame, Color4b color) {
     const Point3d centre{frame.getCenter().x, frame.getCenter().y};
-    addLine(clipped, trace(900, [&](double t) { return polar(centre, 2 + 102 * t, 12 * pi * t); }), 5, color);
+    addLine(clipped, trace(900, [&](double t) { return around(centre, 2 + 102 * t, 6 * t); }), 5, color);
     const double left = frame.getXMin(), right = frame.getXMax(), bottom = frame.getYMin(),
                  top = frame.getYMax();
     addLine<LineLoop>(parent, {{left, bottom}, {right, bottom}, {right, top}, {left, top}}, 0.5, slate)

@@ -1,4 +1,4 @@
-#include "scenes/Palette.h"
+#include "scenes/Drawing.h"
 #include "scenes/Scenes.h"
 
 #include <cmath>
@@ -70,10 +70,7 @@ void addColoredSeeds(ParentNode& parent) {
 void addPins(ParentNode& parent) {
     auto& pins = parent.add<CompositeMarker>();
     pins.setAnchor(makeVectors({{462, 200}, {486, 132}, {462, 64}}));
-    auto& pole = pins.add<LineStrip>();
-    pole.setStrip({{0, 0}, {0, 36}});
-    pole.setLineWidth(1.5);
-    pole.setColor(ink);
+    addLine(pins, {{0, 0}, {0, 36}}, 1.5, ink);
     auto& flag = pins.add<TriangleStrip>();
     flag.setVertices({{0.75, 36}, {22, 28}, {0.75, 20}});
     flag.setColor(coral);

@@ -14,11 +14,9 @@ public:
     explicit AVCStateAttribute(bool aligned = false) : aligned_(aligned) {}
     AVCStateAttribute(const AVCStateAttribute& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY)
         : StateAttribute(other, copyOp), aligned_(other.aligned_) {}
-    META_StateAttribute(vantor, AVCStateAttribute, attributeType)
+    META_StateAttribute(vantor, AVCStateAttribute, attributeType);
 
-        bool isAligned() const {
-        return aligned_;
-    }
+    bool isAligned() const { return aligned_; }
 
     int compare(const StateAttribute& other) const override;
 

@@ -11,7 +11,7 @@
 namespace kz::openscenegraph {
 namespace {
 
-/// In pixels: a vertex this near to the one before it is left out.
+/// In pixels: a vertex of a polyline this near to the one before it is left out.
 constexpr double leastStep = 0.1;
 /// In pixels: how far the cap of a dashed line reaches into it.
 constexpr double stippledCapOverlap = 1;
@@ -98,7 +98,18 @@ private:
         if (mode == GL_LINE_STRIP || mode == GL_LINE_LOOP)
             return addPolyline(first, count, mode == GL_LINE_LOOP);
         for (unsigned i = 0; i + 1 < count; i += 2)
-            addPolyline(first + i, 2, false);
+            addSeparateSegment(first + i);
+    }
+
+    /// Without caps, and however short: no neighbour stands in for it, and a curve may consist of such.
+    void addSeparateSegment(unsigned first) {
+        const osg::Vec3d from = windowPosition(first), to = windowPosition(first + 1);
+        if (!std::isfinite(from.length2() + to.length2()))
+            return;
+        osg::Vec2d direction(to.x() - from.x(), to.y() - from.y());
+        const double length = direction.normalize();
+        const Section start = addSection({from, direction, 0, first}, rightOf(direction));
+        buildWideLineSegmentQuad(start, addSection({to, direction, length, first + 1}, rightOf(direction)));
     }
 
     void addPolyline(unsigned first, unsigned count, bool loop) {
@@ -147,7 +158,7 @@ private:
         const Station &first = path_.front(), &last = path_.back();
         const osg::Vec2d setOut = path_[1].direction;
         const Section beforeLast = addInnerCorners(addSection(first, rightOf(setOut)));
-        addRectangle(beforeLast, addSection(last, rightOf(last.direction)));
+        buildWideLineSegmentQuad(beforeLast, addSection(last, rightOf(last.direction)));
         if (stroke_.cap == WideLineUserData::Cap::Square) {
             addCap(first, -setOut);
             addCap(last, last.direction);
@@ -173,9 +184,9 @@ private:
     /// With the join at its end. Gives the section at which the next segment starts.
     Section addSegment(const Section& start, const Station& end, const osg::Vec2d& onward) {
         const Corner corner = addCorner(end, onward);
-        addRectangle(start, corner.in);
+        buildWideLineSegmentQuad(start, corner.in);
         if (corner.in.centre)
-            addJoin(end, onward, corner);
+            buildWideLineJoin(end, onward, corner);
         return corner.out;
     }
 
@@ -191,7 +202,7 @@ private:
     }
 
     /// Fills the wedge that opens on the outside of a turn.
-    void addJoin(const Station& at, const osg::Vec2d& onward, const Corner& corner) {
+    void buildWideLineJoin(const Station& at, const osg::Vec2d& onward, const Corner& corner) {
         const bool turnsLeft = rightOf(at.direction) * onward < 0;
         const unsigned from = turnsLeft ? corner.in.right : corner.in.left;
         const unsigned to = turnsLeft ? corner.out.right : corner.out.left;
@@ -206,7 +217,7 @@ private:
     void addCap(const Station& end, const osg::Vec2d& outward) {
         const double overlap = stroke_.isStippled() ? stippledCapOverlap : 0;
         const Section inner = addSection(end, rightOf(outward), outward * -overlap);
-        addRectangle(inner, addSection(end, rightOf(outward), outward * halfWidth_));
+        buildWideLineSegmentQuad(inner, addSection(end, rightOf(outward), outward * halfWidth_));
     }
 
     /// `right` leads to the right edge, in half widths.
@@ -214,7 +225,7 @@ private:
         return {addVertex(at, shift - right * halfWidth_), addVertex(at, shift + right * halfWidth_)};
     }
 
-    void addRectangle(const Section& start, const Section& end) {
+    void buildWideLineSegmentQuad(const Section& start, const Section& end) {
         addFan(start, end.left);
         addFan(end, start.right);
     }

@@ -13,7 +13,7 @@ inline constexpr double miterLimit = 5;
 /// How a wide line is stroked, in pixels.
 struct Stroke {
     double width = 1;
-    /// Round joins are drawn bevelled, and round caps butt.
+    /// Round joins are drawn bevelled, and round caps butt. Only strips have caps.
     WideLineUserData::Join join = WideLineUserData::Join::Miter;
     WideLineUserData::Cap cap = WideLineUserData::Cap::Butt;
     bool snapToPixelCentres = false;

@@ -76,9 +76,10 @@ WideLineGeometryDrawImpl::Recipe WideLineGeometryDrawImpl::makeRecipe(const osg:
     const bool mitred = strips_ && stroke_.join == WideLineUserData::Join::Miter;
     const double margin = recipe.stroke.width * (mitred ? miterLimit : 1);
     const auto clipping = findUserData<SoftwareClippingValues>(line);
-    const bool withPlanes = clipping && clipping->getMode() == SoftwareClippingValues::Mode::WithPlanes;
+    const bool useSoftwareClipPlanes =
+        clipping && clipping->getMode() == SoftwareClippingValues::Mode::WithPlanes;
     const osg::Viewport& viewport = *state.getCurrentViewport();
-    recipe.region = makeClipRegion(state, line, withPlanes ? clipping.get() : nullptr,
+    recipe.region = makeClipRegion(state, line, useSoftwareClipPlanes ? clipping.get() : nullptr,
                                    wideLineClipExpansion(viewport, margin));
 
     recipe.view = {recipe.region.modelViewProjection, {viewport.width(), viewport.height()}, window_};

@@ -66,7 +66,7 @@ float dotDiameter(const MarkerShape& shape) {
     return static_cast<float>(shape.pixelsPerPoint * shape.size / dotsPerMarker);
 }
 
-osg::ref_ptr<osg::Geode> buildMarkerDots(const MarkerPlan& plan) {
+osg::ref_ptr<osg::Geode> buildPointMarkerGeometry(const MarkerPlan& plan) {
     osg::ref_ptr geode = new osg::Geode;
     attachNodeUserData(*geode, plan.sceneNodeId);
     makeNodeMask(*geode, plan.pickable, plan.edges.drawn, plan.marker.getLayer());

@@ -10,6 +10,6 @@ namespace kz::openscenegraph {
 float dotDiameter(const MarkerShape& shape);
 
 /// OpenGL points in the edge colours, which must be bytes. They keep their size at any pixel scale.
-osg::ref_ptr<osg::Geode> buildMarkerDots(const MarkerPlan& plan);
+osg::ref_ptr<osg::Geode> buildPointMarkerGeometry(const MarkerPlan& plan);
 
 } // namespace kz::openscenegraph

@@ -28,12 +28,9 @@ constexpr double circleToDotRatio = 0.88;
 class CullCallback final : public osg::NodeCallback {
 public:
     void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
-        if (osg::CullStack* cull = visitor->asCullStack()) {
-            const osg::Matrixd matrix = *cull->getModelViewMatrix() * *cull->getProjectionMatrix();
-            const auto record = findUserData<GroupMVPUserData>(*node);
-            if (!record || record->getMatrix() != matrix)
-                addUserData(*node, new GroupMVPUserData(matrix));
-        }
+        if (osg::CullStack* cull = visitor->asCullStack())
+            addUserData(*node,
+                        new GroupMVPUserData(*cull->getModelViewMatrix() * *cull->getProjectionMatrix()));
         traverse(node, visitor);
     }
 };
@@ -57,8 +54,9 @@ bool hasColors(const Marker::Colors& colors) {
 }
 
 void checkMarkerColorArray(const Marker::Colors& colors, const MarkerPlan& plan) {
+    constexpr std::size_t rgba = 4;
     const auto hasColumns = [array = colors.data.getPtr()](std::size_t count) {
-        return vy::hasRows(array, 4) && vyGetN(array) == count;
+        return vy::hasRows(array, rgba) && vyGetN(array) == count;
     };
     const bool valid = !hasColors(colors) || (colors.binding == ColorBinding::Object && hasColumns(1)) ||
                        (colors.binding == ColorBinding::Discrete && hasColumns(plan.getNumMarkers())) ||
@@ -136,7 +134,7 @@ LeafPeer createMarkerPeer(Marker& marker, const PeerRequest& request) {
 
     setupClipping(*group, plan, largeDot);
     if (plan.shape.code == MarkerShapeCode::Dot && plan.edges.built)
-        group->addChild(buildMarkerDots(plan));
+        group->addChild(buildPointMarkerGeometry(plan));
     else if (plan.faces.built || plan.edges.built)
         addMarkerSymbols(*group, plan);
     return group;

@@ -93,6 +93,11 @@ osg::ref_ptr<osg::Geometry> makeGeometry(const MarkerShape& shape, osg::Vec3Arra
     return geometry;
 }
 
+void applyEdgeLineState(osg::StateSet& stateSet, float width) {
+    stateSet.setAttributeAndModes(new osg::PolygonOffset, osg::StateAttribute::OFF);
+    applyLineWidthAndStipple(stateSet, LineStyle::Solid, width);
+}
+
 /// Pushes a face back, so that its outline wins the depth test.
 void applyFacePolygonOffset(osg::StateSet& stateSet) {
     constexpr float factor = 1.5f;
@@ -137,9 +142,7 @@ osg::ref_ptr<osg::Geometry> buildMarkerEdgeGeometry(const MarkerShape& shape, fl
     addCorners(*vertices, cornersOf(shape.code), half);
 
     osg::ref_ptr geometry = makeGeometry(shape, *vertices, hasFace(shape.code) ? GL_LINE_LOOP : GL_LINES);
-    osg::StateSet& stateSet = *geometry->getOrCreateStateSet();
-    stateSet.setAttributeAndModes(new osg::PolygonOffset, osg::StateAttribute::OFF);
-    applyLineWidthAndStipple(stateSet, LineStyle::Solid, edgeWidth);
+    applyEdgeLineState(*geometry->getOrCreateStateSet(), edgeWidth);
     return geometry;
 }
 

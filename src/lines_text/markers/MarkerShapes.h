@@ -29,8 +29,7 @@ osg::ref_ptr<osg::Geometry> buildMarkerEdgeGeometry(const MarkerShape& shape, fl
 /// circle is replaced by its square.
 osg::ref_ptr<osg::Geometry> buildMarkerFaceGeometry(const MarkerShape& shape, bool pickFacesOnly);
 
-/// The even number of chords that stay within about a quarter of a pixel of a circle of this radius in
-/// pixels.
+/// The even number of chords that stay within about a quarter pixel of a circle. The radius is in pixels.
 int circleSegmentCount(double radius);
 
 } // namespace kz::openscenegraph

@@ -24,6 +24,10 @@ std::size_t markersPerChunk(std::size_t numMarkers) {
     return numMarkers > many ? largeChunk : smallChunk;
 }
 
+float markerEdgeWidthPixels(const MarkerPlan& plan) {
+    return std::max(1.0, plan.marker.getLineWidth() * plan.shape.pixelsPerPoint);
+}
+
 /// Scales the width of an outline with the frame.
 class EdgeCullCallback final : public osg::NodeCallback {
 public:
@@ -71,8 +75,7 @@ public:
     }
 
 private:
-    /// Without lighting a material's diffuse colour is the current colour, so the shapes need no arrays for
-    /// it.
+    /// Without lighting a material's diffuse colour is the current colour, so shapes need no colour arrays.
     void applyMarkerMaterial(osg::StateSet& stateSet, const osg::Vec4f& color) const {
         const osg::ref_ptr material = new osg::Material;
         material->setDiffuse(osg::Material::FRONT_AND_BACK, color);
@@ -126,7 +129,7 @@ private:
     }
 
     osg::ref_ptr<osg::Geode> buildEdge() const {
-        const float width = std::max(1.0, plan_.marker.getLineWidth() * plan_.shape.pixelsPerPoint);
+        const float width = markerEdgeWidthPixels(plan_);
         const osg::ref_ptr outline =
             buildMarkerEdgeGeometry(plan_.shape, width, plan_.marker.getAlignVertexCenters());
         osg::ref_ptr geode = makeGeode(outline, plan_.edges);

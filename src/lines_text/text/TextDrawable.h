@@ -87,9 +87,8 @@ public:
     void setMargin(double margin) { text_.margin = margin; }
 
     /// Hides the whole text when the clip node above cuts its anchor off.
-    bool hasClipTest() const { return clipTest_; }
-    void setClipTest(bool on) { clipTest_ = on; }
     bool getClipTest() const { return clipTest_; }
+    void setClipTest(bool on) { clipTest_ = on; }
     /// Not owned: it is the node that holds the text.
     void setTransformProvider(const TransformProvider* provider) { provider_ = provider; }
 

@@ -3,6 +3,8 @@
 #include "lines_text/VisitorView.h"
 #include "lines_text/text/TextDrawable.h"
 
+#include <algorithm>
+
 namespace kz::openscenegraph {
 
 TextNode::TextNode() {
@@ -29,7 +31,7 @@ void TextNode::accept(osg::NodeVisitor& visitor) {
 
 void TextNode::setView(const osg::Matrixd& matrix, bool usesPixelScale) {
     // Element by element, because the matrices' own comparison takes NaN as equal to anything.
-    if (std::equal(matrix.ptr(), matrix.ptr() + 16, matrix_.ptr()) && usesPixelScale == usesPixelScale_)
+    if (std::ranges::equal(entriesOf(matrix), entriesOf(matrix_)) && usesPixelScale == usesPixelScale_)
         return;
     matrix_ = matrix;
     usesPixelScale_ = usesPixelScale;

@@ -145,7 +145,7 @@ void drawTextDrawable(const TextDrawable& text, PainterRenderer& renderer) {
     renderer.setTextInterpreter(text.getInterpreter());
     renderer.setTextColor(text.getColor());
     // The cull cannot tell apart the copies of a text that several markers share.
-    renderer.setTextClipping(text.hasClipTest());
+    renderer.setTextClipping(text.getClipTest());
     renderer.drawStrings(text.getStrings());
 }
 

@@ -49,27 +49,28 @@ TEST_F(TextPeers, FontAndAlignmentReachTheFontLibrary) {
 }
 
 TEST_F(TextPeers, BadDataIsRefusedByName) {
-    const auto check = [&](auto spoil, auto take, const char* expected) {
-        Text& text = addText(camera, {20, 50});
-        spoil(text);
+    const ArrayBase one = makeVectors({{20, 50}}), two = makeVectors({{20, 50}, {20, 70}});
+    const ArrayBase word = vy::ArrayPtr(vyCreateString("ab")), oneCell = makeStrings({"ab"});
+    const struct {
+        ArrayBase vertices, strings;
+        std::vector<std::string> (*take)();
+        const char* expected;
+    } cases[] = {
+        {{}, word, takeReportIds, "KORVAX:gui:NullArray"},
+        {one, {}, takeReportIds, "KORVAX:gui:NullArray"},
+        {vy::zeros<float>({2, 1}), word, takeReportIds, "KORVAX:kzcore:Text:UnconvertableCoordinate"},
+        {two, oneCell, takeReportedProperties, "VertexData"},
+        {two, word, takeReportedProperties, "VertexData"},
+        {one, makeScalars({1}), takeReportedProperties, "StringData"},
+    };
+    for (const auto& [vertices, strings, take, expected] : cases) {
+        Text& text = addText(camera, {});
+        text.setVertexData(vertices);
+        text.setStringData(strings);
         EXPECT_TRUE(inkBounds(draw()).isEmpty());
         EXPECT_THAT(take(), ElementsAre(expected));
         camera.removeChild(text);
-    };
-    check([](Text& t) { t.setVertexData({}); }, takeReportIds, "KORVAX:gui:NullArray");
-    check([](Text& t) { t.setStringData({}); }, takeReportIds, "KORVAX:gui:NullArray");
-    check(
-        [](Text& t) {
-            t.setVertexData(vy::zeros<float>({2, 1}));
-        },
-        takeReportIds, "KORVAX:kzcore:Text:UnconvertableCoordinate");
-    check([](Text& t) { t.setVertices({{}, {}}); }, takeReportedProperties, "VertexData");
-    check(
-        [](Text& t) {
-            t.setVertices({{}, {}}), t.setStringData(vy::ArrayPtr(vyCreateString("ab")));
-        },
-        takeReportedProperties, "VertexData");
-    check([](Text& t) { t.setStringData(makeScalars({1})); }, takeReportedProperties, "StringData");
+    }
 }
 
 TEST_F(TextPeers, PickablePartsDecideWhatIsHit) {
