@@ -84,7 +84,7 @@ TEST_F(JavaCanvas, PaintsATurnedTextAndADashedLineWhereThePainterDoes) {
     text.setFont({.points = 50});
     text.setRotation(30);
     auto& line = camera.add<LineStrip>();
-    line.setVertices({{5, 95, 0}, {95, 80, 0}, {90, 5, 0}});
+    line.setVertices({{5, 95, 0}, {95, 80, 0}});
     line.setLineStyle(LineStyle::Dashed);
     line.setLineWidth(3);
     line.setColor(test::red);
