@@ -36,55 +36,133 @@ osg::Vec3f toVec3f(const gui_objects::Vector3d& v) {
     return osg::Vec3d(v.x, v.y, v.z);
 }
 
-/// One array of the input, and what becomes of it.
+/// Empty unless the array has a value for each vertex.
 template <class Element>
-class Attribute {
-public:
-    Attribute(const osg::Array* array, std::size_t numVertices) {
-        const std::span<const Element> values = elementsOf<Element>(array);
-        if (!values.empty() && array->getBinding() == osg::Array::BIND_OVERALL) {
-            output_ = new StockArrayOf<Element>(osg::Array::BIND_OVERALL);
-            append(values.front());
-        } else if (!values.empty() && values.size() >= numVertices) {
-            input_ = values;
-            output_ = new StockArrayOf<Element>(osg::Array::BIND_PER_VERTEX);
-        }
-    }
+std::span<const Element> valuesPerVertex(const osg::Array* array, std::size_t numVertices) {
+    const std::span<const Element> values = elementsOf<Element>(array);
+    const bool perVertex =
+        !values.empty() && values.size() >= numVertices && array->getBinding() != osg::Array::BIND_OVERALL;
+    return perVertex ? values : std::span<const Element>();
+}
 
-    bool varies() const { return !input_.empty(); }
-    const Element& operator[](std::size_t vertex) const { return input_[vertex]; }
-    void append(const Element& value) { output_->push_back(value); }
-    /// Null when the input has no such array.
-    osg::Array* getOutput() const { return output_; }
+/// Reads the input's vertices in the form that the host's clipper takes.
+class VertexReader {
+public:
+    explicit VertexReader(const ClipGeometryInput& input)
+        : vertices_(elementsOf<osg::Vec3f>(input.vertices)),
+          colors_(valuesPerVertex<osg::Vec4ub>(input.colors, getSize())),
+          normals_(valuesPerVertex<osg::Vec3f>(input.normals, getSize())),
+          places_(valuesPerVertex<float>(input.texCoords, getSize())),
+          texCoords_(valuesPerVertex<osg::Vec2f>(input.texCoords, getSize())) {}
+
+    std::size_t getSize() const { return vertices_.size(); }
+
+    void append(std::size_t i, VertexVector& piece) const {
+        piece.points.push_back({vertices_[i].x(), vertices_[i].y(), vertices_[i].z(), 1});
+        if (!colors_.empty())
+            piece.colors.push_back(
+                gui_objects::Color4b{colors_[i].r(), colors_[i].g(), colors_[i].b(), colors_[i].a()}
+                    .asColor4d());
+        if (!normals_.empty())
+            piece.normals.push_back({normals_[i].x(), normals_[i].y(), normals_[i].z()});
+        if (!places_.empty())
+            piece.textureCoords.push_back({places_[i], 0});
+        if (!texCoords_.empty())
+            piece.textureCoords.push_back({texCoords_[i].x(), texCoords_[i].y()});
+    }
 
 private:
-    std::span<const Element> input_;
-    osg::ref_ptr<StockArrayOf<Element>> output_;
+    std::span<const osg::Vec3f> vertices_;
+    std::span<const osg::Vec4ub> colors_;
+    std::span<const osg::Vec3f> normals_;
+    std::span<const float> places_; ///< in a colormap
+    std::span<const osg::Vec2f> texCoords_;
 };
 
-/// Carries pieces of a geometry to the host's clipper, and what is left of them into the target.
+/// Empty for values per vertex, complete for an overall value, and null for anything else.
+template <class Element>
+osg::ref_ptr<StockArrayOf<Element>> startOutput(const osg::Array* input, std::size_t numVertices) {
+    if (!valuesPerVertex<Element>(input, numVertices).empty())
+        return new StockArrayOf<Element>(osg::Array::BIND_PER_VERTEX);
+    const std::span<const Element> values = elementsOf<Element>(input);
+    if (!values.empty() && input->getBinding() == osg::Array::BIND_OVERALL)
+        return new StockArrayOf<Element>(osg::Array::BIND_OVERALL, 1, values.data());
+    return nullptr;
+}
+
+/// Gives the target new arrays like the input's, and fills them with what the clipper leaves.
+class ClipGeometryOutput {
+public:
+    ClipGeometryOutput(const ClipGeometryInput& input, osg::Geometry& target) : target_(target) {
+        const std::size_t size = elementsOf<osg::Vec3f>(input.vertices).size();
+        colors_ = startOutput<osg::Vec4ub>(input.colors, size);
+        normals_ = startOutput<osg::Vec3f>(input.normals, size);
+        places_ = startOutput<float>(input.texCoords, size);
+        texCoords_ = startOutput<osg::Vec2f>(input.texCoords, size);
+
+        target.setPrimitiveSetList({});
+        target.setVertexArray(vertices_);
+        target.setColorArray(colors_);
+        target.setNormalArray(normals_);
+        target.setTexCoordArray(0, places_ ? static_cast<osg::Array*>(places_) : texCoords_.get());
+    }
+
+    void append(const VertexVector& piece, std::size_t i) {
+        vertices_->push_back(toVec3f(piece.getProjectedVertex(i)));
+        if (!piece.colors.empty()) {
+            const gui_objects::Color4b color = asColor4b(piece.colors[i]);
+            colors_->push_back({color.red, color.green, color.blue, color.alpha});
+        }
+        if (!piece.normals.empty())
+            normals_->push_back(toVec3f(piece.normals[i]));
+        if (piece.textureCoords.empty())
+            return;
+        const gui_objects::TextureCoord& place = piece.textureCoords[i];
+        if (places_)
+            places_->push_back(static_cast<float>(place.s));
+        else
+            texCoords_->push_back(osg::Vec2d(place.s, place.t));
+    }
+
+    /// Draws the vertices appended since the last draw.
+    void addDraw(GLenum mode) {
+        lastDraw_ = new osg::DrawArrays(mode, numDrawn(), count() - numDrawn());
+        target_.addPrimitiveSet(lastDraw_);
+    }
+
+    /// Separate primitives can share one draw.
+    void extendDraw(GLenum mode) {
+        if (lastDraw_ && lastDraw_->getMode() == mode)
+            lastDraw_->setCount(count() - lastDraw_->getFirst());
+        else if (count() > numDrawn())
+            addDraw(mode);
+    }
+
+private:
+    GLint count() const { return static_cast<GLint>(vertices_->size()); }
+    GLint numDrawn() const { return lastDraw_ ? lastDraw_->getFirst() + lastDraw_->getCount() : 0; }
+
+    osg::Geometry& target_;
+    osg::ref_ptr<osg::Vec3Array> vertices_ = new osg::Vec3Array;
+    osg::ref_ptr<osg::Vec4ubArray> colors_;
+    osg::ref_ptr<osg::Vec3Array> normals_;
+    osg::ref_ptr<osg::FloatArray> places_;
+    osg::ref_ptr<osg::Vec2Array> texCoords_;
+    osg::ref_ptr<osg::DrawArrays> lastDraw_;
+};
+
+/// Carries the pieces of each draw from the input through the host's clipper to the output.
 class GeometryClipper {
 public:
-    GeometryClipper(const osg::Geometry& input, gui_objects::ClipPlanes planes, osg::Geometry& target)
-        : planes_(planes),
-          target_(target),
-          vertices_(elementsOf<osg::Vec3f>(input.getVertexArray())),
-          colors_(input.getColorArray(), vertices_.size()),
-          normals_(input.getNormalArray(), vertices_.size()),
-          places_(input.getTexCoordArray(0), vertices_.size()),
-          texCoords_(input.getTexCoordArray(0), vertices_.size()) {
-        target.setPrimitiveSetList({});
-        target.setVertexArray(output_);
-        target.setColorArray(colors_.getOutput());
-        target.setNormalArray(normals_.getOutput());
-        target.setTexCoordArray(0, places_.getOutput() ? places_.getOutput() : texCoords_.getOutput());
-    }
+    GeometryClipper(const ClipGeometryInput& input, gui_objects::ClipPlanes planes,
+                    ClipGeometryOutput& output)
+        : input_(input), planes_(planes), output_(output) {}
 
     void clip(const osg::DrawArrays& draw) {
         const GLenum mode = draw.getMode();
         const std::size_t first = draw.getFirst();
         const std::size_t count = draw.getCount();
-        if (count == 0 || first + count > vertices_.size())
+        if (count == 0 || first + count > input_.getSize())
             return;
         if (mode == GL_LINE_STRIP || mode == GL_LINE_LOOP)
             return clipPolyline(first, count, mode == GL_LINE_LOOP);
@@ -104,8 +182,8 @@ private:
         load({from, to});
         gui_objects::clip_line(piece_, planes_);
         for (std::size_t i = 0; i < piece_.getSize(); ++i)
-            write(piece_, i);
-        extendDraw(GL_LINES);
+            output_.append(piece_, i);
+        output_.extendDraw(GL_LINES);
     }
 
     void clipTriangle(std::size_t a, std::size_t b, std::size_t c) {
@@ -116,19 +194,19 @@ private:
             // Rounding collapses slivers, and a software rasteriser can lose a whole draw over one of those.
             if (at(0) != at(last - 1) && at(last - 1) != at(last) && at(last) != at(0))
                 for (const std::size_t corner : {std::size_t{0}, last - 1, last})
-                    write(piece_, corner);
-        extendDraw(GL_TRIANGLES);
+                    output_.append(piece_, corner);
+        output_.extendDraw(GL_TRIANGLES);
     }
 
     void clipPolyline(std::size_t first, std::size_t count, bool closed) {
         piece_.clear();
         piece_.points.reserve(count + 1);
         for (std::size_t i = first; i < first + count; ++i)
-            read(i);
+            input_.append(i, piece_);
 
         GLenum mode = GL_LINE_STRIP;
         if (closed) {
-            read(first);
+            input_.append(first, piece_);
             if (!gui_objects::clip_lineloop(piece_, planes_, pieces_))
                 mode = GL_LINE_LOOP;
         } else {
@@ -138,86 +216,33 @@ private:
         std::size_t next = 0;
         for (const std::size_t length : pieces_.lengths) {
             for (const std::size_t end = next + length; next < end; ++next)
-                write(pieces_.vertices, next);
-            addDraw(mode);
+                output_.append(pieces_.vertices, next);
+            output_.addDraw(mode);
         }
     }
 
     void load(std::initializer_list<std::size_t> vertices) {
         piece_.clear();
         for (const std::size_t vertex : vertices)
-            read(vertex);
+            input_.append(vertex, piece_);
     }
 
-    void read(std::size_t i) {
-        piece_.points.push_back({vertices_[i].x(), vertices_[i].y(), vertices_[i].z(), 1});
-        if (colors_.varies())
-            piece_.colors.push_back(
-                gui_objects::Color4b{colors_[i].r(), colors_[i].g(), colors_[i].b(), colors_[i].a()}
-                    .asColor4d());
-        if (normals_.varies())
-            piece_.normals.push_back({normals_[i].x(), normals_[i].y(), normals_[i].z()});
-        if (places_.varies())
-            piece_.textureCoords.push_back({places_[i], 0});
-        if (texCoords_.varies())
-            piece_.textureCoords.push_back({texCoords_[i].x(), texCoords_[i].y()});
-    }
-
-    void write(const VertexVector& from, std::size_t i) {
-        output_->push_back(toVec3f(from.getProjectedVertex(i)));
-        if (colors_.varies()) {
-            const gui_objects::Color4b color = asColor4b(from.colors[i]);
-            colors_.append({color.red, color.green, color.blue, color.alpha});
-        }
-        if (normals_.varies())
-            normals_.append(toVec3f(from.normals[i]));
-        if (places_.varies())
-            places_.append(static_cast<float>(from.textureCoords[i].s));
-        if (texCoords_.varies())
-            texCoords_.append(osg::Vec2d(from.textureCoords[i].s, from.textureCoords[i].t));
-    }
-
-    GLint numWritten() const { return static_cast<GLint>(output_->size()); }
-    GLint numDrawn() const { return lastDraw_ ? lastDraw_->getFirst() + lastDraw_->getCount() : 0; }
-
-    /// Draws the vertices written since the last draw.
-    void addDraw(GLenum mode) {
-        lastDraw_ = new osg::DrawArrays(mode, numDrawn(), numWritten() - numDrawn());
-        target_.addPrimitiveSet(lastDraw_);
-    }
-
-    /// Separate primitives can share one draw.
-    void extendDraw(GLenum mode) {
-        if (lastDraw_ && lastDraw_->getMode() == mode)
-            lastDraw_->setCount(numWritten() - lastDraw_->getFirst());
-        else if (numWritten() > numDrawn())
-            addDraw(mode);
-    }
-
+    VertexReader input_;
     gui_objects::ClipPlanes planes_;
-    osg::Geometry& target_;
-
-    std::span<const osg::Vec3f> vertices_;
-    Attribute<osg::Vec4ub> colors_;
-    Attribute<osg::Vec3f> normals_;
-    Attribute<float> places_; ///< in a colormap
-    Attribute<osg::Vec2f> texCoords_;
-
-    osg::ref_ptr<osg::Vec3Array> output_ = new osg::Vec3Array;
-    osg::ref_ptr<osg::DrawArrays> lastDraw_;
+    ClipGeometryOutput& output_;
     VertexVector piece_;
     gui_objects::LinePieces pieces_;
 };
 
 } // namespace
 
-void clipGeometry(const osg::Geometry& input, const ClipRegion& region, osg::Geometry& target) {
+void clipGeometry(const ClipGeometryInput& input, const ClipRegion& region, osg::Geometry& target) {
+    ClipGeometryOutput output(input, target);
     const auto planes = planesOf(region);
-    GeometryClipper clipper(input, planes ? gui_objects::ClipPlanes(*planes) : gui_objects::ClipPlanes(),
-                            target);
     if (!planes)
         return;
-    for (const auto& set : input.getPrimitiveSetList())
+    GeometryClipper clipper(input, *planes, output);
+    for (const auto& set : input.primitives)
         if (set->getType() == osg::PrimitiveSet::DrawArraysPrimitiveType)
             clipper.clip(static_cast<const osg::DrawArrays&>(*set));
 }

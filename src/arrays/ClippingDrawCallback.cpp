@@ -1,5 +1,7 @@
 #include "arrays/ClippingDrawCallback.h"
 
+#include <osg/Geode>
+
 namespace kz::openscenegraph {
 namespace {
 
@@ -27,6 +29,13 @@ void ClippingDrawCallback::drawImplementation(osg::RenderInfo& renderInfo,
     const SoftwareClippingValues* planes = ignoresClipPlanes(*drawable) ? nullptr : record.get();
     clipped_.update(*drawable->asGeometry(), makeClipRegion(state, *drawable, planes));
     clipped_.get().drawImplementation(renderInfo);
+}
+
+void installClippingDrawCallbacks(osg::Geode& geode) {
+    for (unsigned index = 0; index < geode.getNumDrawables(); ++index) {
+        osg::Geometry& geometry = *geode.getDrawable(index)->asGeometry();
+        geometry.setDrawCallback(new ClippingDrawCallback(geometry));
+    }
 }
 
 } // namespace kz::openscenegraph

@@ -17,4 +17,7 @@ private:
     mutable ClippedCopy clipped_;
 };
 
+/// Gives each drawable of the geode a callback of its own. They must all be geometries.
+void installClippingDrawCallbacks(osg::Geode& geode);
+
 } // namespace kz::openscenegraph

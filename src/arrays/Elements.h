@@ -29,6 +29,11 @@ template <> struct ElementFormat<osg::Vec2f> : detail::Format<osg::Vec2f, osg::A
 template <> struct ElementFormat<osg::Vec3f> : detail::Format<osg::Vec3f, osg::Array::Vec3ArrayType, 3, GL_FLOAT> {};
 template <> struct ElementFormat<osg::Vec4f> : detail::Format<osg::Vec4f, osg::Array::Vec4ArrayType, 4, GL_FLOAT> {};
 template <> struct ElementFormat<osg::Vec4ub> : detail::Format<osg::Vec4ub, osg::Array::Vec4ubArrayType, 4, GL_UNSIGNED_BYTE> {};
+template <> struct ElementFormat<GLbyte> : detail::Format<GLbyte, osg::Array::ByteArrayType, 1, GL_BYTE> {};
+template <> struct ElementFormat<GLubyte> : detail::Format<GLubyte, osg::Array::UByteArrayType, 1, GL_UNSIGNED_BYTE> {};
+template <> struct ElementFormat<GLshort> : detail::Format<GLshort, osg::Array::ShortArrayType, 1, GL_SHORT> {};
+template <> struct ElementFormat<GLushort> : detail::Format<GLushort, osg::Array::UShortArrayType, 1, GL_UNSIGNED_SHORT> {};
+template <> struct ElementFormat<GLint> : detail::Format<GLint, osg::Array::IntArrayType, 1, GL_INT> {};
 template <> struct ElementFormat<GLuint> : detail::Format<GLuint, osg::Array::UIntArrayType, 1, GL_UNSIGNED_INT> {};
 // clang-format on
 

@@ -10,35 +10,52 @@
 namespace kz::openscenegraph {
 namespace {
 
-/// An empty array with room for that many. Filling a large one costs mostly page faults, so it asks for huge
-/// pages, which the system is free to refuse.
+/// Filling a large array costs mostly page faults, so this asks for huge pages, which the system is free to refuse.
 template <class Element>
-osg::ref_ptr<StockArrayOf<Element>> reserveArray(std::size_t count) {
+void reserve(std::vector<Element>& array, std::size_t count) {
     constexpr std::size_t hugePage = 2 << 20;
-    osg::ref_ptr array = new StockArrayOf<Element>;
-    array->reserve(count);
-    void* start = array->asVector().data();
+    array.reserve(count);
+    void* start = array.data();
     if (std::size_t bytes = count * sizeof(Element); std::align(hugePage, hugePage, start, bytes))
         madvise(start, bytes - bytes % hugePage, MADV_HUGEPAGE);
-    return array;
+}
+
+bool hasIndices(const vyArray* indices) {
+    return !vy::elements<std::uint32_t>(indices).empty();
 }
 
 template <class Element>
-osg::ref_ptr<osg::Array> expand(const vyArray* data, const vyArray* indexArray,
-                                const UserInterruptTrigger* trigger = nullptr) {
-    const std::span<const std::uint32_t> indices = vy::elements<std::uint32_t>(indexArray);
-    if (indices.empty())
-        return new SharedTemplateArray<Element>(data);
-
+void gather(const vyArray* data, const vyArray* indexArray, StockArrayOf<Element>& result,
+            const UserInterruptTrigger* trigger = nullptr) {
     const std::span<const Element> columns = columnsOf<Element>(data);
-    const osg::ref_ptr result = reserveArray<Element>(indices.size());
+    const std::span<const std::uint32_t> indices = vy::elements<std::uint32_t>(indexArray);
+    reserve(result.asVector(), indices.size());
     for (const std::uint32_t index : indices) {
         if (trigger)
             trigger->throwIfInterruptPending();
         if (index == 0 || index > columns.size())
             throw gui_objects::InvalidArrayDataException();
-        result->push_back(columns[index - 1]);
+        result.push_back(columns[index - 1]);
     }
+}
+
+template <class Element>
+osg::ref_ptr<osg::Array> expand(const vyArray* data, const vyArray* indices,
+                                const UserInterruptTrigger* trigger = nullptr) {
+    if (!hasIndices(indices))
+        return new SharedTemplateArray<Element>(data);
+    const osg::ref_ptr result = new StockArrayOf<Element>;
+    gather<Element>(data, indices, *result, trigger);
+    return result;
+}
+
+template <class Element>
+osg::ref_ptr<osg::Array> expand(const vyArray* data, const vyArray* indices,
+                                const ArrayFactory<Element>& copying, const ArrayFactory<Element>& sharing) {
+    if (!hasIndices(indices))
+        return sharing.create(data);
+    osg::ref_ptr<osg::Array> result = copying.create(data);
+    gather<Element>(data, indices, dynamic_cast<StockArrayOf<Element>&>(*result));
     return result;
 }
 
@@ -58,7 +75,8 @@ bool expandPerPrimitive(const vyArray* data, osg::ref_ptr<osg::Array>& out, GLen
     if (repetitions == 0)
         return false;
     const std::span<const Element> columns = columnsOf<Element>(data);
-    const osg::ref_ptr result = reserveArray<Element>(columns.size() * repetitions);
+    const osg::ref_ptr result = new StockArrayOf<Element>;
+    reserve(result->asVector(), columns.size() * repetitions);
     for (const Element& value : columns)
         result->insert(result->end(), repetitions, value);
     out = result;
@@ -82,6 +100,18 @@ osg::ref_ptr<osg::Array> expandVec4ubData(const vyArray* data, const vyArray* in
 osg::ref_ptr<osg::Array> expandVec3Data(const vyArray* data, const vyArray* indices) {
     const UserInterruptTrigger trigger("kz::openscenegraph::expandVec3Data");
     return expand<osg::Vec3f>(data, indices, &trigger);
+}
+
+osg::ref_ptr<osg::Array> expandTexCoord1DData(const vyArray* data, const vyArray* indices,
+                                              const FloatArrayFactory& copying,
+                                              const FloatArrayFactory& sharing) {
+    return expand(data, indices, copying, sharing);
+}
+
+osg::ref_ptr<osg::Array> expandTexCoord2DData(const vyArray* data, const vyArray* indices,
+                                              const Vec2ArrayFactory& copying,
+                                              const Vec2ArrayFactory& sharing) {
+    return expand(data, indices, copying, sharing);
 }
 
 bool expandPerPrimitiveColors(const vyArray* colors, osg::ref_ptr<osg::Array>& out, GLenum mode) {

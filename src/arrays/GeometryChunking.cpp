@@ -104,15 +104,26 @@ osg::ref_ptr<osg::Array> gather(const osg::Array* array, std::size_t count, Inde
 
 /// Gives each primitive of the strips vertices of its own.
 void separateStrips(GeometryChunk& chunk, GLenum stripMode) {
-    std::vector<std::size_t> order;
+    std::vector<std::size_t> vertexOrder, valueOrder;
+    std::size_t numValues = 0;
     for (std::size_t i = 0; i + 1 < chunk.strips.size(); ++i)
-        forEachPrimitive(
-            stripMode, chunk.strips[i] - 1, chunk.strips[i + 1] - chunk.strips[i],
-            [&](VertexIndices indices) { order.insert(order.end(), indices.begin(), indices.end()); });
+        forEachPrimitive(stripMode, chunk.strips[i] - 1, chunk.strips[i + 1] - chunk.strips[i],
+                         [&](VertexIndices indices) {
+                             vertexOrder.insert(vertexOrder.end(), indices.begin(), indices.end());
+                             // The host counts no value for the segment that closes a loop.
+                             const bool closesLoop =
+                                 stripMode == GL_LINE_LOOP && indices.back() < indices.front();
+                             valueOrder.push_back(closesLoop ? numValues - 1 : numValues++);
+                         });
 
     const auto reorder = [&](osg::ref_ptr<osg::Array>& array, AttributeBinding binding) {
         if (binding == AttributeBinding::PerVertex)
-            array = gather(array, order.size(), [&](std::size_t i) { return order[i]; });
+            array = gather(array, vertexOrder.size(), [&](std::size_t i) { return vertexOrder[i]; });
+        else if (binding == AttributeBinding::PerPrimitive && array && array->getNumElements() > 0)
+            array = gather(array, valueOrder.size(),
+                           [&, last = std::size_t{array->getNumElements() - 1}](std::size_t i) {
+                               return std::min(valueOrder[i], last);
+                           });
     };
     reorder(chunk.vertices, AttributeBinding::PerVertex);
     reorder(chunk.colors, chunk.colorBinding);

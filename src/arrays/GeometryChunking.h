@@ -32,7 +32,8 @@ struct GeometryChunk {
 ///
 /// OpenSceneGraph cannot bind per primitive, so no geometry comes out that way: such values become one for
 /// each point, one overall for a polygon, or are repeated for the vertices of each segment or face, for
-/// which strips are taken apart. Primitives beyond the last value repeat it.
+/// which strips are taken apart. Primitives beyond the last value repeat it, and the segment that closes a
+/// loop repeats the one before.
 class GeometryChunking {
 public:
     /// Takes the budget of vertices for a chunk from the graphics preferences.

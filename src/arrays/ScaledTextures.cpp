@@ -5,8 +5,8 @@
 #include "scene/ScopeExit.h"
 
 #include <osg/GLExtensions>
+#include <osg/GLU>
 #include <osg/State>
-#include <osg/TexMat>
 
 #include <algorithm>
 
@@ -33,15 +33,30 @@ struct Layout {
     Extent s, t;
 };
 
-Layout layoutOf(const osg::Texture& texture, const osg::State& state) {
-    const auto& context = *state.get<osg::GLExtensions>();
-    const bool anySize = context.isNonPowerOfTwoTextureSupported(texture.getFilter(osg::Texture::MIN_FILTER));
+/// Decides how the image goes into the context, and tells the texture.
+template <class Base>
+Layout layOut(const Base& base, const osg::State& state) {
+    const auto& texture = dynamic_cast<const ScaledTexture<Base>&>(base);
+    const bool anySize = texture.checkNonPowerOfTwoSupport(state);
     const auto extent = [&](int pixels) {
-        const int covered = std::min(pixels, context.maxTextureSize);
+        const int covered = std::min(pixels, state.get<osg::GLExtensions>()->maxTextureSize);
         return Extent{pixels, covered, anySize ? covered : nextPowerOfTwo(covered)};
     };
-    const osg::Image& image = *texture.getImage(0);
-    return {extent(image.s()), extent(image.t())};
+    const Layout layout{extent(texture.getImage()->s()), extent(texture.getImage()->t())};
+    texture.recordScale({layout.s.scale(), layout.t.scale()});
+    return layout;
+}
+
+/// Averages neighbouring entries. Null without memory.
+osg::ref_ptr<const osg::Image> reduceColormap(const osg::Image& colormap, int width) {
+    const osg::ref_ptr reduced = new osg::Image;
+    reduced->allocateImage(width, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE);
+    osg::PixelStorageModes modes;
+    if (!reduced->data() ||
+        osg::gluScaleImage(&modes, GL_RGBA, colormap.s(), 1, GL_UNSIGNED_BYTE, colormap.data(), width, 1,
+                           GL_UNSIGNED_BYTE, reduced->data()) != GL_NO_ERROR)
+        return nullptr;
+    return reduced;
 }
 
 /// Null without memory.
@@ -58,7 +73,7 @@ std::unique_ptr<osg::Vec4ub[]> resample(const osg::Image& image, const Layout& l
 
 /// Calls `texImage` with the texels, tightly packed.
 template <class TexImage>
-void upload(const osg::Image& image, const Layout& layout, TexImage texImage) {
+void loadImage(const osg::Image& image, const Layout& layout, TexImage texImage) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     const ScopeExit restore([] { glPopClientAttrib(); });
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -73,8 +88,15 @@ void upload(const osg::Image& image, const Layout& layout, TexImage texImage) {
 class TextureBuilder1D final : public osg::Texture1D::SubloadCallback {
 public:
     void load(const osg::Texture1D& texture, osg::State& state) const override {
-        const Layout layout = layoutOf(texture, state);
-        upload(*texture.getImage(), layout, [&](const void* texels) {
+        Layout layout = layOut(texture, state);
+        osg::ref_ptr<const osg::Image> colormap = texture.getImage();
+        if (layout.s.pixels > layout.s.covered) {
+            colormap = reduceColormap(*colormap, layout.s.covered);
+            layout.s.pixels = layout.s.covered;
+        }
+        if (!colormap)
+            return;
+        loadImage(*colormap, layout, [&](const void* texels) {
             glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, layout.s.texels, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
         });
         texture.setNumMipmapLevels(1);
@@ -90,8 +112,8 @@ public:
     bool textureObjectValid(const osg::Texture2D&, osg::State&) const override { return true; }
 
     void load(const osg::Texture2D& texture, osg::State& state) const override {
-        const Layout layout = layoutOf(texture, state);
-        upload(*texture.getImage(), layout, [&](const void* texels) {
+        const Layout layout = layOut(texture, state);
+        loadImage(*texture.getImage(), layout, [&](const void* texels) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layout.s.texels, layout.t.texels, 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, texels);
         });
@@ -99,22 +121,6 @@ public:
         texture.setNumMipmapLevels(1);
     }
     void subload(const osg::Texture2D&, osg::State&) const override {}
-};
-
-/// Scales coordinates to the part of the texture that its image covers, which only the context can tell.
-class TextureScale final : public osg::TexMat {
-public:
-    explicit TextureScale(const osg::Texture& texture) : texture_(&texture) {}
-
-    void apply(osg::State& state) const override {
-        const Layout layout = layoutOf(*texture_, state);
-        glMatrixMode(GL_TEXTURE);
-        glLoadMatrixd(osg::Matrixd::scale(layout.s.scale(), layout.t.scale(), 1).ptr());
-        glMatrixMode(GL_MODELVIEW);
-    }
-
-private:
-    osg::ref_ptr<const osg::Texture> texture_;
 };
 
 template <class Texture, class Builder>
@@ -132,20 +138,24 @@ osg::ref_ptr<Texture> createScaledTexture(const vyArray* pixels, osg::Texture::F
 
 } // namespace
 
-osg::ref_ptr<osg::Texture1D> createScaledTexture1D(const vyArray* colormap) {
-    return createScaledTexture<osg::Texture1D, TextureBuilder1D>(colormap, osg::Texture::LINEAR);
+template <class Base>
+bool ScaledTexture<Base>::checkNonPowerOfTwoSupport(const osg::State& state) const {
+    nonPowerOfTwoSupported_ = state.get<osg::GLExtensions>()->isNonPowerOfTwoTextureSupported(
+        this->getFilter(osg::Texture::MIN_FILTER));
+    return nonPowerOfTwoSupported_;
 }
 
-osg::ref_ptr<osg::Texture2D> createScaledTexture2D(const vyArray* image) {
-    auto texture = createScaledTexture<osg::Texture2D, TextureBuilder2D>(image, osg::Texture::NEAREST);
+template class ScaledTexture<osg::Texture1D>;
+template class ScaledTexture<osg::Texture2D>;
+
+osg::ref_ptr<ScaledTexture1D> createScaledTexture1D(const vyArray* colormap) {
+    return createScaledTexture<ScaledTexture1D, TextureBuilder1D>(colormap, osg::Texture::LINEAR);
+}
+
+osg::ref_ptr<ScaledTexture2D> createScaledTexture2D(const vyArray* image) {
+    auto texture = createScaledTexture<ScaledTexture2D, TextureBuilder2D>(image, osg::Texture::NEAREST);
     texture->setDataVariance(osg::Object::DYNAMIC);
     return texture;
-}
-
-void attachScaledTexture(osg::StateSet& stateSet, osg::Texture& texture) {
-    stateSet.setTextureAttribute(0, &texture, osg::StateAttribute::ON);
-    stateSet.setTextureAttribute(0, new TextureScale(texture),
-                                 osg::StateAttribute::ON | osg::StateAttribute::PROTECTED);
 }
 
 } // namespace kz::openscenegraph

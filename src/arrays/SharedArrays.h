@@ -7,8 +7,8 @@
 
 #include <osg/Notify>
 
-/// Arrays that let OpenGL read the host's memory in place. They are made on the host's thread, never change,
-/// and may die on any. Read them with `elementsOf`.
+/// Arrays that let OpenGL read the host's memory in place. They are made on the host's thread, never write
+/// to that memory, and may die on any thread. Read them with `elementsOf`.
 namespace kz::openscenegraph {
 
 /// Throws the `gui_objects::InvalidArrayException` that says so when the array is null, of another class,
@@ -61,40 +61,71 @@ protected:
     BorrowingArray(const BorrowingArray& other, const osg::CopyOp& copyOp)
         : Base(other, copyOp), elements_(other.elements_) {}
 
+    void borrowSameAs(const BorrowingArray& other) {
+        elements_ = other.elements_;
+        this->dirty();
+    }
+
 private:
     std::span<const Element> elements_;
 };
 
-/// A vertex attribute: one element for each column of a host array. Clones share the data, however deep.
-template <class Element>
-class SharedTemplateArray final : public BorrowingArray<Element> {
-public:
-    SharedTemplateArray() = default;
-    /// Throws as `checkHostArray` does.
-    explicit SharedTemplateArray(const vyArray* array)
-        : BorrowingArray<Element>(columnsOf<Element>(array)), host_(holdHostArray(array)) {}
-    SharedTemplateArray(const SharedTemplateArray& other, const osg::CopyOp& copyOp)
-        : BorrowingArray<Element>(other, copyOp), host_(holdHostArray(other.host_.get())) {}
+/// An array over the elements of a host array. Copies share the data, however deep.
+template <class Element, class Base = osg::Array>
+class HostBackedArray : public BorrowingArray<Element, Base> {
+protected:
+    HostBackedArray() = default;
+    HostBackedArray(const vyArray* array, std::span<const Element> elements)
+        : BorrowingArray<Element, Base>(elements), host_(holdHostArray(array)) {}
+    HostBackedArray(const HostBackedArray& other, const osg::CopyOp& copyOp)
+        : BorrowingArray<Element, Base>(other, copyOp), host_(holdHostArray(other.getHostArray())) {}
 
-    osg::Object* cloneType() const override { return new SharedTemplateArray; }
-    osg::Object* clone(const osg::CopyOp& copyOp) const override {
-        return new SharedTemplateArray(*this, copyOp);
+    HostBackedArray& operator=(const HostBackedArray& other) {
+        if (this != &other) {
+            host_ = holdHostArray(other.getHostArray());
+            this->borrowSameAs(other);
+        }
+        return *this;
     }
+
+    const vyArray* getHostArray() const { return host_.get(); }
 
 private:
     HeldHostArray host_;
 };
 
+/// A vertex attribute: one element for each column of a host array.
+template <class Element>
+class SharedTemplateArray : public HostBackedArray<Element> {
+public:
+    SharedTemplateArray() = default;
+    /// Throws as `checkHostArray` does.
+    explicit SharedTemplateArray(const vyArray* array)
+        : HostBackedArray<Element>(array, columnsOf<Element>(array)) {}
+    SharedTemplateArray(const SharedTemplateArray& other, const osg::CopyOp& copyOp)
+        : HostBackedArray<Element>(other, copyOp) {}
+
+    osg::Object* cloneType() const override { return new SharedTemplateArray; }
+    osg::Object* clone(const osg::CopyOp& copyOp) const override {
+        return new SharedTemplateArray(*this, copyOp);
+    }
+};
+
 /// Indices: one element for each of a host array's, whatever its shape.
 template <class Index>
-class SharedTemplateIndexArray final : public BorrowingArray<Index, osg::IndexArray> {
+class SharedTemplateIndexArray final : public HostBackedArray<Index, osg::IndexArray> {
 public:
     SharedTemplateIndexArray() = default;
     /// Throws as `checkHostArray` does.
-    explicit SharedTemplateIndexArray(const vyArray* array)
-        : Base(checked(array)), host_(holdHostArray(array)) {}
+    explicit SharedTemplateIndexArray(const vyArray* array) : Base(array, checked(array)) {}
+    /// Over a new host array of zeros.
+    explicit SharedTemplateIndexArray(std::size_t size)
+        : SharedTemplateIndexArray(vy::zeros<Index>({1, size}).get()) {}
+    /// Over a new host array with a copy of the values.
+    SharedTemplateIndexArray(std::size_t size, const Index* values)
+        : SharedTemplateIndexArray(vy::makeArray({1, size}, std::vector(values, values + size)).get()) {}
     SharedTemplateIndexArray(const SharedTemplateIndexArray& other, const osg::CopyOp& copyOp)
-        : Base(other, copyOp), host_(holdHostArray(other.host_.get())) {}
+        : Base(other, copyOp) {}
 
     osg::Object* cloneType() const override { return new SharedTemplateIndexArray; }
     osg::Object* clone(const osg::CopyOp& copyOp) const override {
@@ -104,40 +135,51 @@ public:
     /// Past the end: a warning and 0.
     unsigned index(unsigned position) const override {
         if (position < this->getNumElements())
-            return elementsOf<Index>(this)[position];
+            return static_cast<unsigned>(elementsOf<Index>(this)[position]);
+        const vyArray* host = this->getHostArray();
         OSG_WARN << "Invalid array index, accessing " << position << " of "
-                 << (host_ ? std::to_string(vyGetN(host_.get())) : "NULL array") << std::endl;
+                 << (host ? std::to_string(vyGetN(host)) : "NULL array") << std::endl;
         return 0;
     }
 
 private:
-    using Base = BorrowingArray<Index, osg::IndexArray>;
+    using Base = HostBackedArray<Index, osg::IndexArray>;
 
     static std::span<const Index> checked(const vyArray* array) {
         checkHostArray(array, vy::classOf<Index>);
         return vy::elements<Index>(array);
     }
-
-    HeldHostArray host_;
 };
 
-/// A view of some elements of another array, which must keep its size. It has a binding of its own.
+/// A view of some elements of another array, which must not be resized or assigned to while the view lives.
+/// It has a binding of its own.
 template <class Element>
 class SharedSubArray final : public BorrowingArray<Element> {
 public:
     SharedSubArray() = default;
-    /// Throws `gui_objects::InvalidArrayShapeException` when the parent does not hold that range.
+    /// Empty without a parent. Throws `gui_objects::InvalidArrayShapeException` when the parent does not hold
+    /// that range.
     SharedSubArray(const osg::Array* parent, std::size_t first, std::size_t count)
-        : BorrowingArray<Element>(range(elementsOf<Element>(parent), first, count)), parent_(parent) {}
+        : BorrowingArray<Element>(range(parent, first, count)), parent_(parent) {}
     SharedSubArray(const SharedSubArray& other, const osg::CopyOp& copyOp)
         : BorrowingArray<Element>(other, copyOp), parent_(other.parent_) {}
+
+    SharedSubArray& operator=(const SharedSubArray& other) {
+        if (this != &other) {
+            this->borrowSameAs(other);
+            parent_ = other.parent_;
+        }
+        return *this;
+    }
 
     osg::Object* cloneType() const override { return new SharedSubArray; }
     osg::Object* clone(const osg::CopyOp& copyOp) const override { return new SharedSubArray(*this, copyOp); }
 
 private:
-    static std::span<const Element> range(std::span<const Element> all, std::size_t first,
-                                          std::size_t count) {
+    static std::span<const Element> range(const osg::Array* parent, std::size_t first, std::size_t count) {
+        if (!parent)
+            return {};
+        const std::span<const Element> all = elementsOf<Element>(parent);
         if (first > all.size() || count > all.size() - first)
             throw gui_objects::InvalidArrayShapeException();
         return all.subspan(first, count);

@@ -89,7 +89,7 @@ bool ClippedCopy::update(const osg::Geometry& input, ClipRegion region) {
     // Made while the old copy lives: the drawing state knows arrays by their addresses.
     const osg::ref_ptr copy = new osg::Geometry;
     copy->setUseDisplayList(false);
-    clipGeometry(input, region, *copy);
+    clipGeometry(ClipGeometryInput(input), region, *copy);
     copy_ = copy;
     region_ = std::move(region);
     return true;

@@ -36,13 +36,29 @@ struct ClipRegion {
 ClipRegion makeClipRegion(const osg::State& state, const osg::Drawable& drawable,
                           const SoftwareClippingValues* planes, double viewHalfSize = 1);
 
+/// What of a geometry is clipped. The geometry must outlive it.
+struct ClipGeometryInput {
+    explicit ClipGeometryInput(const osg::Geometry& geometry)
+        : primitives(geometry.getPrimitiveSetList()),
+          vertices(geometry.getVertexArray()),
+          colors(geometry.getColorArray()),
+          normals(geometry.getNormalArray()),
+          texCoords(geometry.getTexCoordArray(0)) {}
+
+    const osg::Geometry::PrimitiveSetList& primitives;
+    osg::ref_ptr<const osg::Array> vertices;  ///< three floats each
+    osg::ref_ptr<const osg::Array> colors;    ///< four bytes each, or null
+    osg::ref_ptr<const osg::Array> normals;   ///< three floats each, or null
+    osg::ref_ptr<const osg::Array> texCoords; ///< one or two floats each, or null
+};
+
 /// Replaces the arrays and primitive sets of the target with what lies in the region of the input's lines,
-/// triangles and quadrilaterals, as far as they are `osg::DrawArrays`. Colours (bytes), normals and the
-/// texture coordinates of unit 0 come along; overall values stay overall, and faces keep their winding.
+/// triangles and quadrilaterals, as far as they are `osg::DrawArrays`. The attributes come along; overall
+/// values stay overall, and faces keep their winding.
 ///
 /// Faces come out as one GL_TRIANGLES and separate segments as one GL_LINES. Each piece of a strip or of a
 /// cut loop is a GL_LINE_STRIP; a loop that is not cut stays one, with its first vertex repeated at its end.
-void clipGeometry(const osg::Geometry& input, const ClipRegion& region, osg::Geometry& target);
+void clipGeometry(const ClipGeometryInput& input, const ClipRegion& region, osg::Geometry& target);
 
 /// The clipped copy of one geometry, kept for as long as its region stays the same. The copy has no buffer
 /// objects and no state set: call its `drawImplementation` in place of the original's.

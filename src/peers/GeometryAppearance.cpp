@@ -1,10 +1,8 @@
 #include "peers/GeometryAppearance.h"
 
 #include "arrays/Conversions.h"
-#include "arrays/Expansion.h"
 #include "arrays/GeometryChunking.h"
-#include "arrays/ScaledTextures.h"
-#include "arrays/SharedArrays.h"
+#include "arrays/TexCoordArrays.h"
 #include "graphics/UpdateState.h"
 #include "peers/PropertyErrors.h"
 
@@ -17,6 +15,13 @@ template <class Element>
 void checkColumns(const vyArray* array, std::size_t count) {
     if (columnsOf<Element>(array).size() != count)
         throw gui_objects::InvalidArrayShapeException();
+}
+
+/// A colormap is a plain matrix: an image has pages.
+osg::ref_ptr<ScaledTexture1D> createColormapTexture(const vyArray* colormap) {
+    if (vyGetNumberOfDimensions(colormap) != 2)
+        throw gui_objects::InvalidArrayShapeException();
+    return createScaledTexture1D(colormap);
 }
 
 class AppearanceReader {
@@ -51,7 +56,7 @@ private:
             setupDiscreteColors();
             break;
         case ColorBinding::Interpolated: setupInterpolatedColors(); break;
-        default: throw PropertyException("ColorBinding", InvalidBindingException());
+        default: throw makePropertyException("ColorBinding", InvalidBindingException());
         }
         appearance_.shadeModel = osg::ShadeModel::SMOOTH;
     }
@@ -81,26 +86,26 @@ private:
         if (colors() && !primitive_.getColorData().isColormapped())
             throw gui_objects::InvalidArrayShapeException();
         checkColumns<float>(colors(), layout_.numColumns);
-        loadTexture(createScaledTexture1D, 2);
-        chunking_.setTexCoordArray(expandFloatData(colors(), indices()));
+        const osg::Texture* texture = loadTexture(createColormapTexture);
+        setTexCoords<TexCoordArray1D>(expandTexCoord1DData(colors(), indices(),
+                                                           CopiedTexCoordArray1D::ArrayFactory(texture),
+                                                           SharedTexCoordArray1D::ArrayFactory(texture)));
     }
 
     void setupTextureMap() {
         checkColumns<osg::Vec2f>(colors(), layout_.numColumns);
-        loadTexture(createScaledTexture2D, 3);
-        chunking_.setTexCoordArray(expandVec2Data(colors(), indices()));
+        const osg::Texture* texture = loadTexture(createScaledTexture2D);
+        setTexCoords<TexCoordArray2D>(expandTexCoord2DData(colors(), indices(),
+                                                           CopiedTexCoordArray2D::ArrayFactory(texture),
+                                                           SharedTexCoordArray2D::ArrayFactory(texture)));
     }
 
-    void loadTexture(auto createTexture, std::size_t maxDimensions) {
+    /// Null when the primitive has no image.
+    const osg::Texture* loadTexture(auto createTexture) {
         const auto* texture = ombix::getPart<graphics::primitive::world::Texture>(primitive_.getTexture());
-        const vyArray* image = texture ? texture->getImageData() : nullptr;
-        if (!image)
-            return;
-        appearance_.texture = readProperty("CData", [&] {
-            if (vyGetNumberOfDimensions(image) > maxDimensions)
-                throw gui_objects::InvalidArrayShapeException();
-            return createTexture(image);
-        });
+        if (const vyArray* image = texture ? texture->getImageData() : nullptr)
+            appearance_.texture = readProperty("CData", [&] { return createTexture(image); });
+        return appearance_.texture;
     }
 
     void requireTrueColors() const {
@@ -110,12 +115,13 @@ private:
         case ColorType::Colormapped:
         case ColorType::TextureMapped: throw kz::NotImplementedException();
         }
-        throw PropertyException("ColorType", InvalidColorTypeException());
+        throw makePropertyException("ColorType", InvalidColorTypeException());
     }
 
     void reportDiscreteColorsOnStrips() const {
-        state_.reportException({primitive_.getCOSReference(),
-                                PropertyException("ColorBinding", InvalidPrimitiveColorBindingException())});
+        state_.reportException(makeSceneNodeException(
+            primitive_.getCOSReference(),
+            makePropertyException("ColorBinding", InvalidPrimitiveColorBindingException())));
     }
 
     void setupNormals() {
@@ -133,7 +139,7 @@ private:
                 setNormals({expandVec3Data(normals(), indices()), AttributeBinding::PerVertex});
             }
             break;
-        default: throw PropertyException("NormalBinding", InvalidBindingException());
+        default: throw makePropertyException("NormalBinding", InvalidBindingException());
         }
     }
 
@@ -152,6 +158,12 @@ private:
     void setColors(const Attribute& attribute) {
         chunking_.setColorArray(attribute.array);
         chunking_.setColorBinding(attribute.binding);
+    }
+
+    template <class Coordinates>
+    void setTexCoords(const osg::ref_ptr<osg::Array>& array) {
+        chunking_.setTexCoordArray(array);
+        appearance_.textureScaling = dynamic_cast<const Coordinates&>(*array).makeScaling();
     }
 
     void setNormals(const Attribute& attribute) {

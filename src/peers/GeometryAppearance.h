@@ -9,9 +9,10 @@ namespace kz::openscenegraph {
 
 /// What a primitive's colours and normals ask of its state set. The default suits one that is never drawn.
 struct Appearance {
-    std::optional<osg::Vec4f> objectColor; ///< the material carries it: there is no colour array
-    osg::ref_ptr<osg::Texture> texture;    ///< a colormap or an image
-    bool lit = false;                      ///< it has normals, and its camera a light
+    std::optional<osg::Vec4f> objectColor;            ///< the material carries it: there is no colour array
+    osg::ref_ptr<osg::Texture> texture;               ///< a colormap or an image
+    osg::ref_ptr<osg::StateAttribute> textureScaling; ///< goes with the texture
+    bool lit = false;                                 ///< it has normals, and its camera a light
     osg::ShadeModel::Mode shadeModel = osg::ShadeModel::FLAT;
 };
 

@@ -15,6 +15,16 @@ struct GeometryKind {
     std::optional<GLenum> stripMode; ///< unset: strip data is ignored
     unsigned minVertices = verticesPerPrimitive;
     const char* tooFewVertices = "Number of vertices < Number of vertices per primitive";
+
+    /// How many values a discrete binding takes. A strip too short to draw counts like any other, and so
+    /// takes away from the rest, but never below 0.
+    constexpr std::size_t getNumPrimitives(std::size_t numVertices, std::size_t numStrips) const {
+        if (numStrips == 0)
+            return verticesPerPrimitive != 0 ? numVertices / verticesPerPrimitive : 1;
+        const std::size_t step = stripMode == GL_QUAD_STRIP ? 2 : 1;
+        const std::size_t leadingVertices = numStrips * (verticesPerPrimitive - step);
+        return numVertices > leadingVertices ? (numVertices - leadingVertices) / step : 0;
+    }
 };
 
 constexpr GeometryKind kindOf(const graphics::primitive::world::Point&) {

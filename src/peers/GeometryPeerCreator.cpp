@@ -16,7 +16,8 @@ namespace {
 bool isFullyTransparent(const graphics::primitive::world::GeometryPrimitive& primitive) {
     const auto rgba = vy::elements<std::uint8_t>(primitive.getColorData().getPtr());
     return primitive.getColorBinding() == ColorBinding::Object &&
-           primitive.getColorType() == ColorType::TrueColorAlpha && rgba.size() == 4 && rgba.back() == 0;
+           primitive.getColorType() == ColorType::TrueColorAlpha &&
+           rgba.size() == osg::Vec4ub::num_components && rgba.back() == 0;
 }
 
 } // namespace
@@ -33,8 +34,12 @@ osg::ref_ptr<osg::Geode> GeometryPeerCreator::createNode() {
     if (renderable || pickable)
         addGeometries(*geode, renderable);
     makeNodeMask(*geode, pickable, renderable, primitive_.getLayer());
-    geode->setCullCallback(cullCallback_);
+    attachCullCallback(*geode);
     return geode;
+}
+
+void GeometryPeerCreator::attachCullCallback(osg::Node& node) const {
+    node.addCullCallback(cullCallback_);
 }
 
 bool GeometryPeerCreator::isRenderable() const {

@@ -34,6 +34,7 @@ private:
     /// Adds the kind's own state, after all the common state. Not called for a geode without geometries.
     virtual void setupStateSet(osg::StateSet& stateSet) = 0;
 
+    void attachCullCallback(osg::Node& node) const;
     bool isRenderable() const;
     void addGeometries(osg::Geode& geode, bool renderable);
 

@@ -13,6 +13,18 @@ namespace {
 
 namespace world = graphics::primitive::world;
 
+class SoftwareClippingCullCallback final : public OsgGeometryCullCallback {
+    void postTraverse(osg::Node& node, osgUtil::CullVisitor& visitor) override {
+        if (findUserData<GLVersionInfo>(visitor))
+            markForSoftwareClipping(*node.asGeode(), visitor);
+    }
+};
+
+using OsgPointCullCallback = OsgGeometryCullCallback;
+using OsgPolygonCullCallback = OsgGeometryCullCallback;
+using OsgQuadrilateralCullCallback = SoftwareClippingCullCallback;
+using OsgTriangleStripCullCallback = SoftwareClippingCullCallback;
+
 class OsgPointPeerCreator final : public OsgGeometryPeerCreator<world::Point> {
 public:
     using OsgGeometryPeerCreator::OsgGeometryPeerCreator;
@@ -20,7 +32,7 @@ public:
 private:
     void setupStateSet(osg::StateSet& stateSet) override {
         stateSet.setAttributeAndModes(new osg::Point(std::max(1.0f, getPrimitive().getPointSize())));
-        setCullCallback(new OsgGeometryCullCallback);
+        setCullCallback(new OsgPointCullCallback);
     }
 };
 
@@ -34,21 +46,12 @@ private:
     void setupStateSet(osg::StateSet&) override { this->setCullCallback(new CullCallback); }
 };
 
-class SoftwareClippingCullCallback final : public OsgGeometryCullCallback {
-    void postTraverse(osg::Node& node, osgUtil::CullVisitor& visitor) override {
-        if (findUserData<GLVersionInfo>(visitor))
-            markForSoftwareClipping(*node.asGeode(), visitor);
-    }
-};
+using OsgPolygonPeerCreator = OsgFacePeerCreator<world::Polygon, OsgPolygonCullCallback>;
+using OsgQuadrilateralPeerCreator = OsgFacePeerCreator<world::Quadrilateral, OsgQuadrilateralCullCallback>;
+using OsgTriangleStripPeerCreator = OsgFacePeerCreator<world::TriangleStrip, OsgTriangleStripCullCallback>;
 
-template <class T>
-LeafPeer createClippedFacePeer(const T& faces, const PeerRequest& request) {
-    const osg::ref_ptr geode =
-        OsgFacePeerCreator<T, SoftwareClippingCullCallback>(faces, request).createNode();
-    for (unsigned index = 0; index < geode->getNumDrawables(); ++index) {
-        osg::Geometry& geometry = *geode->getDrawable(index)->asGeometry();
-        geometry.setDrawCallback(new ClippingDrawCallback(geometry));
-    }
+LeafPeer clippedInSoftware(const osg::ref_ptr<osg::Geode>& geode) {
+    installClippingDrawCallbacks(*geode);
     return geode;
 }
 
@@ -59,15 +62,15 @@ LeafPeer createPointPeer(world::Point& points, const PeerRequest& request) {
 }
 
 LeafPeer createPolygonPeer(world::Polygon& polygon, const PeerRequest& request) {
-    return OsgFacePeerCreator<world::Polygon, OsgGeometryCullCallback>(polygon, request).createNode();
+    return OsgPolygonPeerCreator(polygon, request).createNode();
 }
 
 LeafPeer createQuadrilateralPeer(world::Quadrilateral& faces, const PeerRequest& request) {
-    return createClippedFacePeer(faces, request);
+    return clippedInSoftware(OsgQuadrilateralPeerCreator(faces, request).createNode());
 }
 
 LeafPeer createTriangleStripPeer(world::TriangleStrip& faces, const PeerRequest& request) {
-    return createClippedFacePeer(faces, request);
+    return clippedInSoftware(OsgTriangleStripPeerCreator(faces, request).createNode());
 }
 
 } // namespace kz::openscenegraph

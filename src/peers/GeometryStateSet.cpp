@@ -1,7 +1,6 @@
 #include "peers/GeometryStateSet.h"
 
 #include "arrays/GeometryCullCallback.h"
-#include "arrays/ScaledTextures.h"
 #include "graphics/UpdateState.h"
 #include "peers/Lighting.h"
 #include "peers/PeerState.h"
@@ -33,7 +32,10 @@ void setUnlit(osg::StateSet& stateSet, const Appearance& appearance) {
 }
 
 osg::ref_ptr<osg::Material> makeColorTrackingMaterial(const Reflectance& reflectance) {
-    osg::ref_ptr material = makeLitMaterial(white, {1, 1, 1, reflectance.specularExponent});
+    osg::ref_ptr material = makeLitMaterial(white, {.ambientStrength = 1,
+                                                    .diffuseStrength = 1,
+                                                    .specularStrength = 1,
+                                                    .specularExponent = reflectance.specularExponent});
     material->setColorMode(osg::Material::AMBIENT_AND_DIFFUSE);
     return material;
 }
@@ -60,9 +62,10 @@ void setLit(osg::StateSet& stateSet, const Appearance& appearance, const Reflect
     stateSet.setMode(GL_NORMALIZE, protectedOn);
 }
 
-void setTexture(osg::StateSet& stateSet, osg::Texture& texture, bool lightingOn) {
-    attachScaledTexture(stateSet, texture);
-    stateSet.setTextureMode(0, texture.getTextureTarget(), protectedOn);
+void setTexture(osg::StateSet& stateSet, const Appearance& appearance, bool lightingOn) {
+    stateSet.setTextureMode(0, appearance.texture->getTextureTarget(), protectedOn);
+    stateSet.setTextureAttribute(0, appearance.texture, osg::StateAttribute::ON);
+    stateSet.setTextureAttribute(0, appearance.textureScaling, protectedOn);
     const auto mode = lightingOn ? osg::TexEnv::MODULATE : osg::TexEnv::REPLACE;
     stateSet.setTextureAttribute(0, new osg::TexEnv(mode), protectedOn);
 }
@@ -114,7 +117,7 @@ osg::ref_ptr<osg::StateSet> buildStateSet(const GeometryPrimitive& primitive, co
     else
         setUnlit(*stateSet, appearance);
     if (appearance.texture)
-        setTexture(*stateSet, *appearance.texture, state.isLightingOn());
+        setTexture(*stateSet, appearance, state.isLightingOn());
     stateSet->setAttributeAndModes(new osg::ShadeModel(appearance.shadeModel), protectedOn);
     if (!primitive.isClipping())
         disableClipping(*stateSet);

@@ -15,10 +15,14 @@ bool shines(const LightSource& source) {
            static_cast<unsigned>(source.getIndex()) < graphics::axis::camera::Camera::getMaxLights();
 }
 
-osg::Vec4f homogeneousPosition(const LightSource& source) {
-    const bool positional = source.getKind() == LightKind::Positional;
-    const gui_objects::Point3d place = positional ? source.getPosition() : normalized(source.getPosition());
-    return {osg::Vec3f(place.x, place.y, place.z), positional ? 1.0f : 0.0f};
+void place(osg::Light& light, const LightSource& source) {
+    const auto homogeneous = [](const gui_objects::Point3d& p, float w) {
+        return osg::Vec4f(p.x, p.y, p.z, w);
+    };
+    if (source.getKind() == LightKind::Positional)
+        light.setPosition(homogeneous(source.getPosition(), 1));
+    else if (source.getKind() == LightKind::Directional)
+        light.setPosition(homogeneous(normalized(source.getPosition()), 0));
 }
 
 } // namespace
@@ -29,7 +33,7 @@ LeafPeer createLightSourcePeer(LightSource& source, const PeerRequest&) {
 
     // Sliced on purpose: it is the plain light that tells OpenGL its position.
     const osg::ref_ptr light = new osg::Light(*makeLightFromLightSource(source, 1, 1));
-    light->setPosition(homogeneousPosition(source));
+    place(*light, source);
     const osg::ref_ptr peer = new osg::LightSource;
     peer->setLight(light);
     return peer;

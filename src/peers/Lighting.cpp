@@ -24,7 +24,10 @@ osg::Vec4f scaleColor(float factor, const gui_objects::Color4d& color) {
 
 float shininessFromExponent(float specularExponent) {
     constexpr float maxShininess = 128;
-    return clampToRange(0, 4 * specularExponent, maxShininess);
+    // OpenGL measures from the halfway vector, which takes about this much more for a highlight of the same
+    // size.
+    constexpr float perExponent = 4;
+    return clampToRange(0, perExponent * specularExponent, maxShininess);
 }
 
 const LightSource* getCameraLightSource(const Camera& camera, unsigned index) {

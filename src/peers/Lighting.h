@@ -19,9 +19,10 @@ public:
     explicit Light(unsigned number) : osg::Light(number) {}
     Light(const Light& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY)
         : osg::Light(other, copyOp) {}
-    META_StateAttribute(kz::openscenegraph, Light, LIGHT)
 
-        void apply(osg::State& state) const override;
+    void apply(osg::State& state) const override;
+
+    META_StateAttribute(kz::openscenegraph, Light, LIGHT)
 };
 
 /// NaN gives the lower end.

@@ -6,6 +6,7 @@
 #include "objects/Models.h"
 #include "peers/Lighting.h"
 #include "peers/PeerState.h"
+#include "peers/PropertyErrors.h"
 #include "scene/Layers.h"
 #include "scene/ScopeExit.h"
 #include "scene/VisitorRecords.h"
@@ -87,7 +88,8 @@ private:
         try {
             return modelFile_.getNode();
         } catch (const FailedToLoadModelException& error) {
-            state_.reportException({modelFile_.getCOSReference(), PropertyException("FileName", error)});
+            state_.reportException(makeSceneNodeException(modelFile_.getCOSReference(),
+                                                          makePropertyException("FileName", error)));
             return nullptr;
         }
     }

@@ -68,7 +68,8 @@ void disableClipPlanes(osg::StateSet& stateSet) {
 }
 
 void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width) {
-    const bool wide = width >= 2;
+    constexpr float leastWideWidth = 2;
+    const bool wide = width >= leastWideWidth;
     const osg::ref_ptr stipple = new osg::LineStipple(1, stipplePattern(style, !wide));
     const bool dashed = stipple->getPattern() != solidPattern;
     if (dashed && wide) {

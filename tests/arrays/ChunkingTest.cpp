@@ -52,23 +52,33 @@ TEST(Chunking, CutsAtTheBudgetIntoViewsOfTheSameMemory) {
     EXPECT_EQ(drawsOf(7, GL_TRIANGLE_STRIP, 3, {1, 1, 3, 8}), (Draws{{{2, 5}}}));
 }
 
-TEST(Chunking, RefusesTooFewValuesPerVertexButRepeatsTheLastPerPrimitive) {
-    const osg::Vec3f x(1, 0, 0), y(0, 1, 0);
-    const osg::Vec3f normals[] = {x, y};
+/// What a geometry gets for these normals on the strips.
+std::vector<osg::Vec3f> bindNormals(const std::vector<osg::Vec3f>& normals, AttributeBinding binding,
+                                    GLenum stripMode, const std::vector<std::uint32_t>& strips) {
+    const bool faces = stripMode == GL_TRIANGLE_STRIP;
     GeometryChunking chunking;
-    chunking.setVertexArray(new osg::Vec3Array(6));
-    chunking.setPrimitiveMode(GL_TRIANGLES, 3);
-    chunking.setStrips({1, 2, 7}, GL_TRIANGLE_STRIP);
-    chunking.setNormalArray(new osg::Vec3Array(2, normals));
-    chunking.setNormalBinding(AttributeBinding::PerVertex);
-    EXPECT_THROW(chunking.buildChunks(), gui_objects::InvalidArrayShapeException);
-
-    chunking.setNormalBinding(AttributeBinding::PerPrimitive);
+    chunking.setVertexArray(new osg::Vec3Array(strips.back() - 1));
+    chunking.setPrimitiveMode(faces ? GL_TRIANGLES : GL_LINES, faces ? 3 : 2);
+    chunking.setStrips(strips, stripMode);
+    chunking.setNormalArray(new osg::Vec3Array(normals.begin(), normals.end()));
+    chunking.setNormalBinding(binding);
     chunking.buildChunks();
+
     const osg::ref_ptr geometry = new osg::Geometry;
     chunking.applyChunk(*geometry, 0);
     const auto bound = elementsOf<osg::Vec3f>(geometry->getNormalArray());
-    EXPECT_THAT(std::vector(bound.begin(), bound.end()), ElementsAre(x, x, x, y, y, y, y, y, y));
+    return {bound.begin(), bound.end()};
+}
+
+TEST(Chunking, RefusesTooFewValuesPerVertexButRepeatsTheLastOfAStripOrLoop) {
+    using enum AttributeBinding;
+    const osg::Vec3f x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    EXPECT_THROW(bindNormals({x, y}, PerVertex, GL_TRIANGLE_STRIP, {1, 2, 7}),
+                 gui_objects::InvalidArrayShapeException);
+    EXPECT_THAT(bindNormals({x, y}, PerPrimitive, GL_TRIANGLE_STRIP, {1, 2, 7}),
+                ElementsAre(x, x, x, y, y, y, y, y, y));
+    EXPECT_THAT(bindNormals({x, y, z}, PerPrimitive, GL_LINE_LOOP, {1, 4, 6}),
+                ElementsAre(x, x, y, y, y, y, z, z, z, z));
 }
 
 class ChunkedFigure : public ::test::FigureTest {

@@ -33,8 +33,9 @@ protected:
         Camera& camera = addPixelCamera();
         test::addRectangle(camera, {0, 0, 200, 50}, test::black)
             .setTextureMapped({{0, 0}, {0, 1}, {2, 1}, {2, 0}}, makeTexture(imageHeight));
-        test::addRectangle(camera, {0, 50, 200, 70}, test::black)
-            .setColormapped({0, 0, 2, 2}, makeTexture(1));
+        auto& indexed = test::addRectangle(camera, {0, 50, 200, 70}, test::black);
+        indexed.setColormapped({0, 0, 2, 2}, makeTexture(1));
+        indexed.setVertexIndices(makeIndices({2, 3, 4, 1}));
         test::addRectangle(camera, {0, 70, 1e6, 90}, test::black)
             .setColormapped({0, 0, 1e4, 1e4}, makeTexture(1));
     }
@@ -49,6 +50,8 @@ protected:
 
     void expectRightPictures() {
         const test::ScopedPreference budget(kzutils::GraphicsPrefs::ChunkBytes, 1);
+        canvas().update(figure);
+        canvas().printToImage(); // reads the coordinates before any context has seen their textures
         expectRightPicture();
         for (const Restart kind : {Restart::SameContext, Restart::NewContext}) {
             canvas().restart(kind);
@@ -105,6 +108,8 @@ TEST_F(Fallbacks, ImagesAreReducedToTheSizeLimit) {
         return;
     expectRightPictures();
     EXPECT_THAT(uploads().imageWidths, ElementsAre(32, 32, 32));
+    EXPECT_THAT(draw().at(20, 60), test::IsNearColor(Color4b{36, 0, 128}, 1))
+        << "a colormap's entries are averaged, and six tenths of this texel lie in the second stripe";
 }
 
 } // namespace

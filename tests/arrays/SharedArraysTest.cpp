@@ -54,10 +54,27 @@ TEST(SharedArrays, RefuseWhatTheyCannotShow) {
     EXPECT_EQ(share<SharedFloatArray>(vy::zeros<float>({0, 5}))->getNumElements(), 0u);
 }
 
-TEST(SharedArrays, AnIndexPastTheEndIsZero) {
-    const auto indices = share<SharedUIntArray>(vy::makeArray<std::uint32_t>({2, 1}, {7, 8}));
-    EXPECT_EQ(indices->index(1), 8u);
-    EXPECT_EQ(indices->index(2), 0u);
+TEST(SharedArrays, AssignmentGivesTheOldDataBackAndSharesTheNew) {
+    const auto target = share<SharedFloatArray>(vy::zeros<float>({1, 1}));
+    *target = *share<SharedFloatArray>(vy::makeArray<float>({1, 3}, {1, 2, 3}));
+    const osg::ref_ptr view = new SharedSubFloatArray(nullptr, 1, 1);
+    EXPECT_EQ(view->getNumElements(), 0u);
+    *view = *osg::ref_ptr(new SharedSubFloatArray(target, 1, 2));
+
+    svWS_ProcessPendingEvents();
+    EXPECT_EQ(vyCountArrays().live, 1u);
+    EXPECT_THAT(valuesOf<float>(view), ElementsAre(2, 3));
+}
+
+TEST(SharedArrays, IndicesAreWidenedWithTheirSignAndAreZeroPastTheEnd) {
+    const auto shared = share<SharedUIntArray>(vy::makeArray<std::uint32_t>({2, 1}, {7, 8}));
+    EXPECT_EQ(shared->index(1), 8u);
+    EXPECT_EQ(shared->index(2), 0u);
+
+    const GLbyte values[] = {5, -1};
+    EXPECT_EQ(osg::ref_ptr(new SharedTemplateIndexArray<GLbyte>(2, values))->index(1), 4294967295u);
+    EXPECT_THAT(valuesOf<GLushort>(osg::ref_ptr(new SharedTemplateIndexArray<GLushort>(3))),
+                ElementsAre(0, 0, 0));
 }
 
 TEST(Expansion, GathersThroughIndicesAndSharesWithoutThem) {

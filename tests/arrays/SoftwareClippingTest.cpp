@@ -38,6 +38,7 @@ TEST(SoftwareClipping, ACopyLastsAsLongAsItsRegionAndKeepsOverallValues) {
     const auto geometry = makeGeometry(GL_LINES, {{0, 0, 0}, {4, 0, 0}});
     const osg::Vec4ub color(1, 2, 3, 4);
     geometry->setColorArray(new osg::Vec4ubArray(1, &color), osg::Array::BIND_OVERALL);
+    geometry->setNormalArray(new osg::Vec3Array(1, &osg::Z_AXIS), osg::Array::BIND_OVERALL);
 
     ClippedCopy copy;
     ClipRegion region{.planes = {{-1, 0, 0, 0.5}}};
@@ -47,10 +48,14 @@ TEST(SoftwareClipping, ACopyLastsAsLongAsItsRegionAndKeepsOverallValues) {
     EXPECT_EQ(end(), 0.5);
     EXPECT_EQ(copy.get().getColorArray()->getBinding(), osg::Array::BIND_OVERALL);
     EXPECT_EQ(elementsOf<osg::Vec4ub>(copy.get().getColorArray()).front(), color);
+    EXPECT_EQ(elementsOf<osg::Vec3f>(copy.get().getNormalArray()).front(), osg::Z_AXIS);
 
     region.toPlanes.makeScale(2, 1, 1);
     EXPECT_TRUE(copy.update(*geometry, region));
     EXPECT_EQ(end(), 0.25);
+    region.planes.front().w() = 1.5;
+    EXPECT_TRUE(copy.update(*geometry, region));
+    EXPECT_EQ(end(), 0.75);
 }
 
 using FarGeometry = ::test::FigureTest;

@@ -90,18 +90,20 @@ TEST_F(Lighting, WhatIsDrawnBeforeNeitherMovesNorDimsTheLight) {
         EXPECT_THAT(middleOf(picture, column), IsShaded(0.7)) << column;
 }
 
-TEST_F(Lighting, DiscreteNormalsOnStripsShadeOneFaceEachHoweverShortTheOtherStrips) {
+TEST_F(Lighting, DiscreteNormalsOnStripsShadeOneFaceEachAndTheLastServesThoseBeyondTheCount) {
     camera.add<LightSource>();
     auto& strips = camera.add<TriangleStrip>();
-    strips.setVertices({{9, 9}, {0, 0}, {0, 100}, {100, 0}, {100, 100}});
-    strips.setStripData(makeIndices({1, 1, 2, 6}));
+    // The strip of one vertex takes one from the count of the other's three faces.
+    strips.setVertices({{9, 9}, {0, 0}, {0, 100}, {50, 0}, {50, 100}, {100, 0}});
+    strips.setStripData(makeIndices({1, 2, 7}));
     strips.setColor(clay);
     strips.setReflectance(matte);
     strips.setNormals(NormalBinding::Discrete, makeVectors({{0, 0, 1}, {0, 4, 3}}));
 
     const auto picture = draw();
-    EXPECT_THAT(picture.at(45, 45), IsShaded(0.2 + 0.5));
-    EXPECT_THAT(picture.at(55, 55), IsShaded(0.2 + 0.5 * 0.6));
+    EXPECT_THAT(picture.at(20, 45), IsShaded(0.2 + 0.5));
+    EXPECT_THAT(picture.at(30, 55), IsShaded(0.2 + 0.5 * 0.6));
+    EXPECT_THAT(picture.at(60, 20), IsShaded(0.2 + 0.5 * 0.6));
 }
 
 TEST_F(Lighting, BackFacesAreTheSameInFlippedFrames) {

@@ -1,6 +1,7 @@
 #include "peers/PeerState.h"
 
 #include "graphics/Scene.h"
+#include "peers/GeometryKind.h"
 #include "support/Reports.h"
 
 #include <osg/LineStipple>
@@ -38,6 +39,25 @@ TEST(PeerState, ObjectThatCannotBePickedIsReported) {
     const graphics::scene::Group group;
     EXPECT_EQ(checkPickableParts(group.getCOSReference(), kz::UpdateState()), PickableParts::Visible);
     EXPECT_THAT(test::takeReportedProperties(), testing::ElementsAre("PickableParts"));
+}
+
+TEST(GeometryKinds, CountTheValuesOfADiscreteBinding) {
+    using namespace graphics::scene;
+    struct Case {
+        GeometryKind kind;
+        std::size_t vertices, strips, primitives;
+    };
+    const GeometryKind quads = kindOf(Quadrilateral()), triangles = kindOf(TriangleStrip());
+    for (const Case& c : {Case{quads, 6, 0, 1},
+                          {quads, 10, 2, 3},
+                          {quads, 4, 3, 0},
+                          {triangles, 7, 0, 2},
+                          {triangles, 8, 2, 4},
+                          {triangles, 5, 3, 0},
+                          {kindOf(LineLoop()), 7, 2, 5},
+                          {kindOf(Polygon()), 9, 0, 1}})
+        EXPECT_EQ(c.kind.getNumPrimitives(c.vertices, c.strips), c.primitives)
+            << c.vertices << " in " << c.strips;
 }
 
 } // namespace

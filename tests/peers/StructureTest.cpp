@@ -1,3 +1,5 @@
+#include "peers/GeometryPeers.h"
+#include "peers/StructuralPeers.h"
 #include "support/FigureTest.h"
 #include "vy/Typed.h"
 
@@ -39,6 +41,20 @@ TEST_F(Structure, DataSpaceAlwaysAppliesAndTransformOnlyWhenSwitchedOn) {
 
     figure.settings.transforms = false;
     EXPECT_EQ(inkBounds(draw()), Rectangle2i(0, 0, 10, 20));
+}
+
+TEST_F(Structure, DescriptionsReachTheNodesEvenWhenEmpty) {
+    using namespace kz::openscenegraph;
+    kz::UpdateState state;
+    const PeerRequest request{client(), {}, state};
+    DataSpace dataSpace;
+    EXPECT_THAT(createDataSpacePeer(dataSpace, request).top->getDescriptions(), ElementsAre());
+    dataSpace.setDescription("");
+    EXPECT_THAT(createDataSpacePeer(dataSpace, request).top->getDescriptions(), ElementsAre(""));
+
+    Point points;
+    points.setDescription("no vertices yet");
+    EXPECT_THAT(createPointPeer(points, request)->getDescriptions(), ElementsAre("no vertices yet"));
 }
 
 TEST_F(Structure, LayersOutrankBothDepthAndTheOrderOfChildren) {

@@ -97,10 +97,7 @@ LeafPeer createLinePeer(Line& line, const PeerRequest& request) {
                                         .cap = record->getCap(),
                                         .snapToPixelCentres = line.getAlignVertexCenters()});
     } else {
-        for (unsigned i = 0; i < geode->getNumDrawables(); ++i) {
-            osg::Geometry& geometry = *geode->getDrawable(i)->asGeometry();
-            geometry.setDrawCallback(new ClippingDrawCallback(geometry));
-        }
+        installClippingDrawCallbacks(*geode);
     }
     return geode;
 }

@@ -93,7 +93,7 @@ void WideLineGeometryDrawImpl::drawImplementation(osg::RenderInfo& renderInfo,
         osg::ref_ptr<osg::Geometry> clipped;
         if (!recipe.region.contains(line.getBoundingBox())) {
             clipped = new osg::Geometry;
-            clipGeometry(line, recipe.region, *clipped);
+            clipGeometry(ClipGeometryInput(line), recipe.region, *clipped);
         }
         // Made while the old one lives: the drawing state knows arrays by their addresses.
         substitute_ = recipe.strips
