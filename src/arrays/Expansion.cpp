@@ -10,7 +10,8 @@
 namespace kz::openscenegraph {
 namespace {
 
-/// Filling a large array costs mostly page faults, so this asks for huge pages, which the system is free to refuse.
+/// Filling a large array costs mostly page faults, so this asks for huge pages, which the system is free to
+/// refuse.
 template <class Element>
 void reserve(std::vector<Element>& array, std::size_t count) {
     constexpr std::size_t hugePage = 2 << 20;
