@@ -47,8 +47,7 @@ public:
 
     void present() override {
         glfwSwapBuffers(handle_);
-        // Drawing shares the connection to the display, and may have read input that nobody will be woken
-        // for.
+        // Drawing shares the connection to the display, and may have read input without waking anybody.
         glfwPostEmptyEvent();
     }
 

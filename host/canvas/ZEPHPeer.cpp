@@ -173,7 +173,8 @@ Image ZEPHPeer::drawAndRead(int width, int height, const CaptureOptions& options
 
 Image ZEPHPeer::drawInTiles(int width, int height, const CaptureOptions& options) {
     // OpenGL clips points and lines before it widens them, so each tile is drawn with a border to cut off.
-    const int border = static_cast<int>(std::ceil(16 * options.scale));
+    constexpr int borderPixels = 16;
+    const int border = static_cast<int>(std::ceil(borderPixels * options.scale));
     const int tile = std::min(options.tile, std::max(width, height));
 
     Image picture(width, height);

@@ -8,6 +8,7 @@
 #include "services/Reports.h"
 #include "services/System.h"
 #include "vy/Typed.h"
+#include "vy/Unicode.h"
 
 #include <cmath>
 
@@ -142,7 +143,7 @@ vy::ArrayPtr OsgSceneClient::getCData(bool paint, const WaitingObjectReference& 
     state_->log.writeLine("getCData");
     return ask<GetCDataCommand>(waiting, paint);
 } catch (const ViewportNotValidException& failure) {
-    vyWarningMsgId(fl::except::Key<"KORVAX:kzcore:Canvas", "SceneClientException">(failure.what()));
+    vyWarningMsgId(fl::except::Key<"KORVAX:kzcore:Canvas", "SceneClientException">(vy::toUtf8(failure.GetUnicodeMessageTxt())));
     return nullptr;
 } catch (const MsgException& failure) {
     failure.invoke();

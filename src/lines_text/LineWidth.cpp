@@ -19,7 +19,7 @@ void rescaleLineWidth(osg::StateSet& stateSet, const LineWidthUserData& record,
                       const osg::NodeVisitor& visitor) {
     const auto width = static_cast<float>(record.getLineWidth() * getPixelScale(visitor).y());
     if (width != getLineWidth(stateSet))
-        applyLineWidthAndStipple(stateSet, record.getLineStyle(), width);
+        applyLineWidthAndStipple(stateSet, record.getFlag(), width);
 }
 
 float getLineWidth(const osg::StateSet& stateSet) {

@@ -7,13 +7,17 @@
 namespace kz::openscenegraph {
 namespace {
 
+osg::ref_ptr<CameraFlags> getCameraFlags(const osg::Camera& camera) {
+    return findUserData<CameraFlags>(camera);
+}
+
 void attachFlags(osg::Camera& camera, bool depthSorted) {
     addUserData(camera, new CameraFlags(depthSorted, (camera.getNodeMask() & RenderPass::AllLayers) != 0));
 }
 
 /// A camera that came without the drawing passes never gets them.
 void admitToPasses(osg::Camera& camera, bool admitted) {
-    const auto flags = findUserData<CameraFlags>(camera);
+    const auto flags = getCameraFlags(camera);
     const unsigned others = camera.getNodeMask() & ~RenderPass::AllLayers;
     camera.setNodeMask(admitted && (!flags || flags->isInRenderPasses()) ? others | RenderPass::AllLayers
                                                                          : others);
@@ -28,7 +32,7 @@ osg::Camera& CameraList::getCamera(unsigned index) const {
 }
 
 bool CameraList::isDepthSorted(unsigned index) const {
-    const auto flags = findUserData<CameraFlags>(getCamera(index));
+    const auto flags = getCameraFlags(getCamera(index));
     return !flags || flags->isDepthSorted();
 }
 

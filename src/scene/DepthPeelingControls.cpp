@@ -70,10 +70,11 @@ void DepthPeelingControls::popDepthTextureMatrix() const {
 }
 
 osg::Matrixd makeDepthTextureMatrix(const osg::Matrixd& projection, int layerOffset) {
+    constexpr int depthBits = 24;
     osg::Matrixd matrix = projection;
     matrix.postMultTranslate(osg::Vec3d(1, 1, 1));
     matrix.postMultScale(osg::Vec3d(0.5, 0.5, 0.5));
-    matrix.postMultTranslate(osg::Vec3d(0, 0, -std::ldexp(layerOffset, -24)));
+    matrix.postMultTranslate(osg::Vec3d(0, 0, -std::ldexp(layerOffset, -depthBits)));
     return matrix;
 }
 

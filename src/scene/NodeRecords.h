@@ -72,7 +72,7 @@ public:
 
     bool isActive() const { return active_; }
     void setActive(bool active) { active_ = active; }
-    Mode getMode() const { return mode_; }
+    Mode getIntegerValue() const { return mode_; }
     /// The planes in the coordinates of their clip node; null without any.
     const osg::Vec4Array* getClipData() const { return clipData_.get(); }
     void setClipData(const osg::Vec4Array* clipData) { clipData_ = clipData; }
@@ -95,7 +95,7 @@ class LineWidthUserData final : public Record<15> {
 public:
     LineWidthUserData(double width, graphics::datatype::LineStyle style) : width_(width), style_(style) {}
     double getLineWidth() const { return width_; }
-    graphics::datatype::LineStyle getLineStyle() const { return style_; }
+    graphics::datatype::LineStyle getFlag() const { return style_; }
 
 private:
     double width_;
@@ -109,8 +109,8 @@ public:
     enum class Cap : int { Butt = 0, Square = 1, Round = 2 };
 
     WideLineUserData(Join join, Cap cap) : join_(join), cap_(cap) {}
-    Join getJoin() const { return join_; }
-    Cap getCap() const { return cap_; }
+    Join getPrimaryMode() const { return join_; }
+    Cap getSecondaryMode() const { return cap_; }
 
     /// The line is subject to clip planes although its state set turns them off: OpenGL frames cut it in
     /// software. The painter and the hit test must treat the planes as on.

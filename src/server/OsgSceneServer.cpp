@@ -1,27 +1,16 @@
 #include "server/OsgSceneServer.h"
 
-#include "arrays/StockCopy.h"
 #include "lines_text/text/ContextTextures.h"
 #include "protocol/Events.h"
 #include "scene/RenderingExceptions.h"
 #include "server/OsgCommandExecutionContext.h"
+#include "server/SceneFile.h"
 #include "server/ServerImpl.h"
 #include "server/StatsReport.h"
-
-#include <osgDB/FileUtils>
-#include <osgDB/WriteFile>
 
 // Life, settings and statistics. Cameras, fonts, frames and restarts have files of their own.
 
 namespace kz::openscenegraph {
-namespace {
-
-/// The COLLADA writer has been seen to claim success without making a file.
-bool writeScene(const osg::Node& root, const std::string& fileName) {
-    return osgDB::writeNodeFile(*makeStockCopy(root), fileName) && osgDB::fileExists(fileName);
-}
-
-} // namespace
 
 using gui_objects::scene_server::RenderingHints;
 using gui_objects::scene_server::RenderMode;
@@ -108,7 +97,7 @@ void OsgSceneServer::writeToFile(int clientId, const std::string& fileName, cons
     impl_->logs.server.writeLine("writeToFile(", fileName, ")");
     osg::Group& root = impl_->cameras.getRoot();
     const bool saved =
-        fileName.ends_with(".stats") ? writeStatsReport(*this, root, fileName) : writeScene(root, fileName);
+        fileName.ends_with(".stats") ? writeStatsReport(*this, root, fileName) : writeSceneFile(root, fileName);
     if (!saved)
         impl_->sendException(FileNotSavedException(fileName), clientId);
 }

@@ -98,7 +98,8 @@ private:
         if (!projectionsLog_.enabled())
             return;
         auto stream = projectionsLog_.str();
-        dumpTransforms(root_, stream << heading << '\n');
+        stream << heading << '\n';
+        root_.accept(*makeTransformDumpVisitor(stream));
     }
 
     OsgSceneServer::Impl& impl_;
@@ -125,7 +126,8 @@ std::unique_ptr<gui_objects::CData> OsgSceneServer::printToImageWriter(int,
     osgUtil::SceneView& view = *impl_->sceneView;
     const ScopeExit restore(
         [&view, former = osg::ref_ptr(view.getViewport())] { view.setViewport(former.get()); });
-    view.setViewport(new osg::Viewport(0, 0, writer->getWidth(), writer->getHeight()));
+    // A command that was read from text has no writer.
+    view.setViewport(writer ? new osg::Viewport(0, 0, writer->getWidth(), writer->getHeight()) : nullptr);
 
     if (getPixelArea(view).isEmpty())
         impl_->sendException(InvalidViewportException());

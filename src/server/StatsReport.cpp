@@ -46,9 +46,9 @@ private:
 };
 
 /// Prints the tree down to its geodes, and marks the peers that it meets as used.
-class SceneTreePrinter : public osg::NodeVisitor {
+class MyNodeVisitor : public osg::NodeVisitor {
 public:
-    SceneTreePrinter(std::ostream& out, PeersByNode& peers)
+    MyNodeVisitor(std::ostream& out, PeersByNode& peers)
         : NodeVisitor(TRAVERSE_ALL_CHILDREN), out_(out), peers_(peers) {}
 
     void apply(osg::Group& group) override {
@@ -97,7 +97,7 @@ bool writeStatsReport(SceneServerImpl& server, osg::Node& root, const std::strin
     server.acceptServerStateVisitor(lister);
 
     writeHeading(out, "Scene tree");
-    SceneTreePrinter printer(out, peers);
+    MyNodeVisitor printer(out, peers);
     root.accept(printer);
 
     writeHeading(out, "Unused nodes");

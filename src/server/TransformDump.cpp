@@ -52,9 +52,8 @@ private:
 
 } // namespace
 
-void dumpTransforms(osg::Node& root, std::ostream& out) {
-    FindTransformsVisitor visitor(out);
-    root.accept(visitor);
+osg::ref_ptr<osg::NodeVisitor> makeTransformDumpVisitor(std::ostream& out) {
+    return new FindTransformsVisitor(out);
 }
 
 } // namespace kz::openscenegraph

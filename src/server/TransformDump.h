@@ -1,14 +1,12 @@
 #pragma once
 
-#include <iosfwd>
+#include <osg/NodeVisitor>
 
-namespace osg {
-class Node;
-}
+#include <iosfwd>
 
 namespace kz::openscenegraph {
 
-/// Prints the matrices of every camera, matrix transform and projection below the node, nested in braces.
-void dumpTransforms(osg::Node& root, std::ostream& out);
+/// Prints the matrices of every camera, matrix transform and projection that it meets, nested in braces.
+osg::ref_ptr<osg::NodeVisitor> makeTransformDumpVisitor(std::ostream& out);
 
 } // namespace kz::openscenegraph

@@ -38,6 +38,10 @@ void setFeature(const char* name, int value) {
     svCallFeature(name, {input.getPtr()});
 }
 
+bool isSaidToBeSupported() {
+    return vyGetScalarInt(svCallFeature("DepthPeelingHWSupportsTransparency", {}, 1)[0].get()) != 0;
+}
+
 /// An upright plane that fills the view.
 struct Pane {
     Color4b color;
@@ -71,6 +75,7 @@ protected:
     ~Peeling() override {
         setFeature("DepthPeelingNumLayers", 6);
         setFeature("DepthPeelingShowAllLayers", 0);
+        setFeature("DepthPeelingLayerOffset", 1000);
     }
     void SetUp() override { kz::loadRenderer(); }
 
@@ -143,6 +148,33 @@ TEST_F(Peeling, KeepsTheNearestSurfacesThatItHasLayersFor) {
         EXPECT_THAT(image.at(25, 50), IsBlendOf({stack.end() - (numLayers - 1), stack.end()}));
         EXPECT_THAT(image.at(75, 50), IsBlendOf(beforeBody));
     }
+}
+
+TEST_F(Peeling, TakesOneToFortyNineLayersAndSkipsWhatLiesWithinTheLayerOffset) {
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, everywhere, blueGlass, 0);
+    addRectangle(camera, everywhere, redGlass, 10);
+
+    setFeature("DepthPeelingNumLayers", 2);
+    for (const int ignored : {0, 50}) {
+        setFeature("DepthPeelingNumLayers", ignored);
+        EXPECT_THAT(draw().at(50, 50), IsBlendOf({redGlass})) << ignored;
+    }
+    setFeature("DepthPeelingNumLayers", 49);
+    EXPECT_THAT(draw().at(50, 50), IsBlendOf({blueGlass, redGlass}));
+
+    constexpr int wholeDepthRange = 1 << 24;
+    setFeature("DepthPeelingLayerOffset", wholeDepthRange);
+    EXPECT_THAT(draw().at(50, 50), IsBlendOf({redGlass}));
+}
+
+TEST_F(Peeling, IsSaidToBeSupportedOnceAContextHasBeenTried) {
+    if (test::rerunWith({})) // the answer lasts as long as the process
+        return;
+    EXPECT_FALSE(isSaidToBeSupported());
+    addCrossingPanes();
+    draw();
+    EXPECT_TRUE(isSaidToBeSupported());
 }
 
 TEST_F(Peeling, ShowsAllLayersSideBySide) {
@@ -298,6 +330,7 @@ protected:
         addRectangle(camera, everywhere, blueGlass, 0);
         EXPECT_THAT(draw().at(50, 50), IsBlendOf({blueGlass, redGlass}));
         EXPECT_EQ(countPeeledCameras(), 0);
+        EXPECT_FALSE(isSaidToBeSupported());
     }
 };
 

@@ -7,6 +7,8 @@
 #include <osg/Camera>
 #include <osg/MatrixTransform>
 
+#include <fstream>
+
 namespace {
 
 using namespace graphics::scene;
@@ -118,11 +120,29 @@ TEST_F(Diagnostics, AFileThatIsNotSavedIsReportedToWhoeverAskedForIt) {
     canvas().finish();
 }
 
+TEST_F(Diagnostics, AnOlderFileIsEitherReplacedOrReportedAndLeftAsItWas) {
+    addRectangle(addPixelCamera(), {0, 0, 10, 10}, red);
+    canvas().update(figure);
+    const TemporaryFolder folder;
+    for (const std::string& path : {folder / "a.osg", folder / "a.dae", folder / "a.unheard-of"}) {
+        SCOPED_TRACE(path);
+        std::ofstream(path) << "older";
+        const auto time = std::filesystem::last_write_time(path);
+        client().writeToFile(path, "");
+        canvas().finish();
+
+        if (readFile(path) == "older") {
+            EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:KZ:FileNotSaved"));
+            EXPECT_EQ(std::filesystem::last_write_time(path), time);
+        }
+    }
+}
+
 TEST(TransformDump, NestsTheMatricesAsTheSceneDoes) {
     const osg::ref_ptr camera = new osg::Camera;
     camera->addChild(new osg::MatrixTransform(osg::Matrixd::translate(5, 6, 7)));
     std::ostringstream out;
-    kz::openscenegraph::dumpTransforms(*camera, out);
+    camera->accept(*kz::openscenegraph::makeTransformDumpVisitor(out));
 
     const std::string identity = "{{ 1, 0, 0, 0},{ 0, 1, 0, 0},{ 0, 0, 1, 0},{ 0, 0, 0, 1}}\n";
     EXPECT_EQ(out.str(), "apply(osg::Camera) \nprojection = " + identity + "view = " + identity +

@@ -72,6 +72,30 @@ TEST(Proxy, ResizesAlthoughItCannotFindJava) {
     EXPECT_EQ(client->getDrawableRect(), Rectangle2i(0, 0, 30, 40));
 }
 
+TEST_F(Server, RefusesAPrintThatHasLostItsWriter) {
+    EXPECT_TRUE(client().printToImageWriter(nullptr, canvas()));
+    EXPECT_THAT(::test::takeReportIds(), ElementsAre("KORVAX:KZ:InvalidViewportException"));
+}
+
+TEST(ProxyWithoutAPeer, KeepsItsFirstFontFactoryAndTheFirstFontOfACookie) {
+    const auto proxy = createZEPHSceneServerProxy();
+    const auto makeFont = [](kz::SceneServerBackEnd& server) {
+        return server.createFont(u"DejaVu Sans", FontWeightType::Normal, FontAngleType::Normal, 10);
+    };
+    OsgSceneServer bare(*proxy);
+    EXPECT_THROW(makeFont(bare), kz::InvalidStateException);
+
+    kz::SceneServerBackEnd& server = *proxy->getBackEnd();
+    EXPECT_THROW(server.setFontFactory(nullptr), kz::InvalidStateException);
+    const Cookie cookie(5);
+    const auto font = makeFont(server);
+    server.registerFont(cookie, font);
+    EXPECT_THROW(server.registerFont(cookie, nullptr), kz::DuplicateCookieException);
+    EXPECT_EQ(server.findFont(cookie), font);
+    server.unregisterFont(cookie);
+    EXPECT_THROW(server.getTextLogicalBoundsBackEnd({.font = cookie}), kz::CookieNotFoundException);
+}
+
 TEST(ProxyWithoutAPeer, GivesDefaultsAndLeavesCommandsWithTheirSender) {
     const auto proxy = createZEPHSceneServerProxy();
     EXPECT_EQ(proxy->getScreenInfo().resolution, 100);

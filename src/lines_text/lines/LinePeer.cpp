@@ -93,8 +93,8 @@ LeafPeer createLinePeer(Line& line, const PeerRequest& request) {
     addUserData(*geode, record);
 
     if (creator.isWide()) {
-        installWideLineDrawing(*geode, {.join = record->getJoin(),
-                                        .cap = record->getCap(),
+        installWideLineDrawing(*geode, {.join = record->getPrimaryMode(),
+                                        .cap = record->getSecondaryMode(),
                                         .snapToPixelCentres = line.getAlignVertexCenters()});
     } else {
         installClippingDrawCallbacks(*geode);

@@ -77,7 +77,7 @@ WideLineGeometryDrawImpl::Recipe WideLineGeometryDrawImpl::makeRecipe(const osg:
     const double margin = recipe.stroke.width * (mitred ? miterLimit : 1);
     const auto clipping = findUserData<SoftwareClippingValues>(line);
     const bool useSoftwareClipPlanes =
-        clipping && clipping->getMode() == SoftwareClippingValues::Mode::WithPlanes;
+        clipping && clipping->getIntegerValue() == SoftwareClippingValues::Mode::WithPlanes;
     const osg::Viewport& viewport = *state.getCurrentViewport();
     recipe.region = makeClipRegion(state, line, useSoftwareClipPlanes ? clipping.get() : nullptr,
                                    wideLineClipExpansion(viewport, margin));
