@@ -14,14 +14,13 @@ struct BadInitialValueException : std::exception {};
 
 } // namespace
 
-ombix::COSPropInfo::Description describeProperty(const std::string& name, const char* dataType,
-                                                 unsigned flags, ombix::MemberAccess setAccess) {
-    return {.name = name,
-            .dataType = dataType,
-            .setAccess = setAccess,
-            .flags = flags,
-            .text = name + " PropInfo"};
-}
+PropInfoBase::PropInfoBase(const std::string& name, const std::string& dataType, unsigned flags,
+                           ombix::MemberAccess setAccess)
+    : COSPropInfo({.name = name,
+                   .dataType = dataType,
+                   .setAccess = setAccess,
+                   .flags = flags,
+                   .text = name + " PropInfo"}) {}
 
 ombix::COSValue DefaultingPropInfo::getDefaultValue() const {
     try {

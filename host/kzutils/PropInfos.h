@@ -10,11 +10,19 @@
 /// `doPostSet` hears of each change.
 namespace kzutils {
 
-/// A property whose default is made at the first request, from a text or else from its data type.
-class DefaultingPropInfo : public ombix::COSPropInfo {
+/// A property that anybody may read, described by its name.
+class PropInfoBase : public ombix::COSPropInfo {
 public:
-    DefaultingPropInfo(Description description, const char* defaultText)
-        : COSPropInfo(std::move(description)), defaultText_(defaultText) {}
+    PropInfoBase(const std::string& name, const std::string& dataType, unsigned flags,
+                 ombix::MemberAccess setAccess = ombix::MemberAccess::Public);
+};
+
+/// A property whose default is made at the first request, from a text or else from its data type.
+class DefaultingPropInfo : public PropInfoBase {
+public:
+    DefaultingPropInfo(const std::string& name, const char* dataType, unsigned flags,
+                       ombix::MemberAccess setAccess, const char* defaultText)
+        : PropInfoBase(name, dataType, flags, setAccess), defaultText_(defaultText) {}
 
     /// A failure is raised as "BadInitialValue", and the next request tries again.
     ombix::COSValue getDefaultValue() const override;
@@ -26,10 +34,6 @@ private:
     mutable std::optional<ombix::OwnedValue> default_;
 };
 
-ombix::COSPropInfo::Description describeProperty(const std::string& name, const char* dataType,
-                                                 unsigned flags,
-                                                 ombix::MemberAccess setAccess = ombix::MemberAccess::Public);
-
 /// "Name_I": holds the value in a field of the object.
 template <class Owner, class Value>
 class InternalPropInfo final : public DefaultingPropInfo {
@@ -37,7 +41,8 @@ public:
     static constexpr unsigned flags = 0x64E;
 
     InternalPropInfo(const std::string& name, Property<Value> Owner::*field, const char* defaultText)
-        : DefaultingPropInfo(describeProperty(name + "_I", FieldTraits<Value>::dataType, flags), defaultText),
+        : DefaultingPropInfo(name + "_I", FieldTraits<Value>::dataType, flags, ombix::MemberAccess::Public,
+                             defaultText),
           field_(field) {}
 
     ombix::COSValue get(const ombix::COSInterface& object) const override {
@@ -60,13 +65,13 @@ private:
 
 /// "NameMode": only a return from manual to auto counts as a change.
 template <class Owner, class Value>
-class ModePropInfo final : public ombix::COSPropInfo {
+class ModePropInfo final : public PropInfoBase {
 public:
     using AutoManual = graphics::datatype::AutoManual;
     static constexpr unsigned flags = 0x24E;
 
     ModePropInfo(const std::string& name, Property<Value> Owner::*field)
-        : COSPropInfo(describeProperty(name + "Mode", autoManualType, flags)), field_(field) {}
+        : PropInfoBase(name + "Mode", autoManualType, flags), field_(field) {}
 
     ombix::COSValue getDefaultValue() const override { return AutoManual::Auto; }
 
@@ -89,14 +94,12 @@ private:
 };
 
 /// "Name": what a user sets. It passes the value on to the stored property and makes the mode manual.
-class DependentPropInfo final : public ombix::COSPropInfo {
+class DependentPropInfo final : public PropInfoBase {
 public:
     static constexpr unsigned flags = 0x2E44;
 
     DependentPropInfo(const std::string& name, const COSPropInfo& stored, const COSPropInfo& mode)
-        : COSPropInfo(describeProperty(name, stored.describe().dataType.c_str(), flags)),
-          stored_(stored),
-          mode_(mode) {}
+        : PropInfoBase(name, stored.describe().dataType, flags), stored_(stored), mode_(mode) {}
 
     ombix::COSValue getDefaultValue() const override { return stored_.getDefaultValue(); }
     ombix::COSValue get(const ombix::COSInterface& object) const override { return stored_.get(object); }
@@ -119,7 +122,7 @@ public:
     static constexpr unsigned flags = 0x24E;
 
     StubPropInfo(const std::string& name, const char* dataType, Getter getter, Setter setter)
-        : DefaultingPropInfo(describeProperty(name, dataType, flags, ombix::MemberAccess::Private), nullptr),
+        : DefaultingPropInfo(name, dataType, flags, ombix::MemberAccess::Private, nullptr),
           getter_(getter),
           setter_(setter) {}
 

@@ -143,7 +143,8 @@ vy::ArrayPtr OsgSceneClient::getCData(bool paint, const WaitingObjectReference& 
     state_->log.writeLine("getCData");
     return ask<GetCDataCommand>(waiting, paint);
 } catch (const ViewportNotValidException& failure) {
-    vyWarningMsgId(fl::except::Key<"KORVAX:kzcore:Canvas", "SceneClientException">(vy::toUtf8(failure.GetUnicodeMessageTxt())));
+    vyWarningMsgId(fl::except::Key<"KORVAX:kzcore:Canvas", "SceneClientException">(
+        vy::toUtf8(failure.GetUnicodeMessageTxt())));
     return nullptr;
 } catch (const MsgException& failure) {
     failure.invoke();

@@ -32,33 +32,24 @@ void add(Peer (*create)(HostClass&, const PeerRequest&), const char* name) {
 
 void registerPeerCreators() {
     add(createCameraPeer, "createCameraPeer");
-
     add(createClipNodePeer, "createClipNodePeer");
     add(createDataSpacePeer, "createDataSpacePeer");
     add(createDrawPixelsPeer, "createDrawPixelsPeer");
     add(createGroupPeer, "createGroupPeer");
     add(createKZTransformPeer, "createKZTransformPeer");
     add(createLightSourcePeer, "createLightSourcePeer");
-
     add(createLinePeer<graphics::scene::LineStrip>, "createLinePeer");
     add(createLinePeer<graphics::scene::LineLoop>, "createLinePeer");
     add(createMarkerPeer, "createMarkerPeer");
-
     add(createModelFilePeer, "createModelFilePeer");
-
     add(createCompositeMarkerPeer, "createCompositeMarkerPeer");
-
     add(createPointPeer, "createPointPeer");
     add(createPolygonPeer, "createPolygonPeer");
     add(createQuadrilateralPeer, "createQuadrilateralPeer");
-
     add(createScissorRectanglePeer, "createScissorRectanglePeer");
-
     add(createTextPeer, "createTextPeer");
     add(createTextCompPeer, "createTextCompPeer");
-
     add(createTriangleStripPeer, "createTriangleStripPeer");
-
     add(createVolumePeer, "createVolumePeer");
 }
 

@@ -51,6 +51,15 @@ public:
             (SceneNode::DefaultsApplied(self, isNew), ..., Mixins::DefaultsApplied(self, isNew));
     }
 
+    void doReset(const ombix::COSInterfacePtr& self) override {
+        if (!isLive(self))
+            return;
+        SceneNode::doReset(self);
+        clearDefaultProperty();
+        if (getParent())
+            applyDefaultProperties(*getParent(), true);
+    }
+
     class COSInfo final : public ombix::COSClassInfo {
         std::string getName() const override { return Self::getClassName(); }
         std::string getDescription() const override { return "TODO: Fill in Description"; }

@@ -35,17 +35,12 @@ void ModelFile::doSetup() {
 }
 
 void ModelFile::doReset(const ombix::COSInterfacePtr& self) {
-    if (self->isBeingDeleted())
-        return;
-    applyClassDefaults(false);
-    clearDefaultProperty();
+    GeneratedNode::doReset(self);
     doSetup();
-    if (getParent())
-        applyDefaultProperties(*getParent(), true);
 }
 
 void ModelFile::loadModel() {
-    boundingVolume_ = {};
+    boundingVolume_ = destroyBoundingVolumeImpl();
     cache_.fileName = fileNameOrEmpty();
     cache_.node = nullptr;
     cache_.node = readModel(cache_.fileName);

@@ -43,6 +43,8 @@ public:
 
     ombix::COSValue getBoundingVolumeImpl();
     void setBoundingVolumeImpl(const ombix::COSValue&) {}
+    /// What is stored while the bounds are unknown.
+    static gui_objects::BoundingVolume destroyBoundingVolumeImpl() { return {}; }
 
 private:
     struct ModelCache {

@@ -112,8 +112,9 @@ private:
                                      .specularStrength = modelFile_.getSpecularStrength(),
                                      .specularColorReflectance = modelFile_.getSpecularColorReflectance()});
         // A model's exponent is OpenGL's shininess as it stands.
+        constexpr float maxShininess = 128;
         material->setShininess(osg::Material::FRONT_AND_BACK,
-                               clampToRange(0, modelFile_.getSpecularExponent(), 128));
+                               clampToRange(0, modelFile_.getSpecularExponent(), maxShininess));
         return material;
     }
 
@@ -133,7 +134,7 @@ private:
     const PeerRequest& request_;
     const UpdateState& state_ = request_.state;
     const bool lit_ = state_.isLightingOn();
-    osg::Vec4f color_{1, 1, 0, 1};
+    osg::Vec4f color_{1, 1, 0, 1}; ///< yellow, unless the object's colour can be read
 };
 
 } // namespace

@@ -15,12 +15,13 @@ constexpr std::size_t maxSize = 1024;
 
 using TransferFunction = std::array<osg::Vec4ub, 256>;
 
-/// A faint red haze that brightens to white above 150.
+/// A red haze that fades in over the lowest values, and glows white over the highest.
 TransferFunction makeDefaultTransferFunction() {
+    constexpr int fadeEnd = 50, glowStart = 150, glowLength = 100, hazeAlpha = 9;
     TransferFunction colors;
     for (int value = 0; value < 256; ++value) {
-        const int glow = std::clamp(255 * (value - 150) / 100, 0, 255);
-        colors[value].set(255, glow, glow, value <= 50 ? value / 4 : 9 + glow / 2);
+        const int glow = std::clamp(255 * (value - glowStart) / glowLength, 0, 255);
+        colors[value].set(255, glow, glow, value <= fadeEnd ? value / 4 : hazeAlpha + glow / 2);
     }
     return colors;
 }

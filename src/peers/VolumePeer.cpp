@@ -27,6 +27,7 @@ using graphics::primitive::world::osg::Volume;
 
 constexpr int numSlices = 200;
 constexpr float sliceOpacity = 0.9f;
+constexpr float leastVisibleAlpha = 0.02f;
 
 osg::BoundingBox readLimits(const Volume& volume) {
     osg::BoundingBox box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f);
@@ -123,7 +124,7 @@ osg::ref_ptr<osg::Texture3D> makeTexture(osg::Image& image) {
 
 void fillStateSet(osg::StateSet& stateSet, osg::Image& image) {
     stateSet.setMode(GL_BLEND, osg::StateAttribute::ON);
-    stateSet.setAttribute(new osg::AlphaFunc(osg::AlphaFunc::GREATER, 0.02f));
+    stateSet.setAttribute(new osg::AlphaFunc(osg::AlphaFunc::GREATER, leastVisibleAlpha));
     setLayerRenderBin(stateSet, Layer::Middle, true, true);
     stateSet.setAttributeAndModes(makeUnlitMaterial({1, 1, 1, 1}));
 

@@ -96,8 +96,8 @@ void OsgSceneServer::endFrame() {
 void OsgSceneServer::writeToFile(int clientId, const std::string& fileName, const std::string&) {
     impl_->logs.server.writeLine("writeToFile(", fileName, ")");
     osg::Group& root = impl_->cameras.getRoot();
-    const bool saved =
-        fileName.ends_with(".stats") ? writeStatsReport(*this, root, fileName) : writeSceneFile(root, fileName);
+    const bool saved = fileName.ends_with(".stats") ? writeStatsReport(*this, root, fileName)
+                                                    : writeSceneFile(root, fileName);
     if (!saved)
         impl_->sendException(FileNotSavedException(fileName), clientId);
 }

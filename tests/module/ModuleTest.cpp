@@ -8,6 +8,8 @@
 
 #include <osg/Notify>
 
+#include <sstream>
+
 namespace {
 
 using testing::MatchesRegex;
@@ -55,6 +57,29 @@ TEST_F(Module, DescribesItself) {
     const kz::XrFcnTable* table = find<const kz::XrFcnTable*()>("QueryXrFcnTable_vantor")();
     EXPECT_NE(table->functions[0], nullptr);
     EXPECT_EQ(table->functions[1], nullptr);
+}
+
+TEST_F(Module, ExportsItsInterfaceAndNothingElse) {
+    const std::string aboutAClass = "(vtable for |typeinfo for |typeinfo name for |non-virtual thunk to )?";
+    const std::vector<testing::Matcher<std::string>> interface = {
+        "XrInitialize_vantor",
+        "XrTerminate_vantor",
+        "QueryXrFcnTable_vantor",
+        "vantor_version",
+        "vantor_build_date",
+        testing::StartsWith("kz::openscenegraph::setReleaseHostArrayHook("),
+        testing::StartsWith("kz::openscenegraph::setPixelConversionEnabled("),
+        MatchesRegex(aboutAClass + "graphics::primitive::world::osg::ModelFile(::.*)?"),
+        MatchesRegex(aboutAClass + "kz::test::.*"),
+    };
+    std::istringstream listing(
+        test::runCommand("nm --dynamic --defined-only --demangle --just-symbols '" + path + "'").output);
+    std::vector<std::string> symbols;
+    for (std::string symbol; std::getline(listing, symbol);)
+        symbols.push_back(symbol);
+
+    EXPECT_THAT(symbols, testing::Each(testing::AnyOfArray(interface)));
+    EXPECT_THAT(symbols, testing::IsSupersetOf(interface));
 }
 
 TEST_F(Module, WorksOnAfterItIsTerminatedAndInitialisedAgain) {

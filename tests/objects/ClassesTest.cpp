@@ -85,6 +85,10 @@ TEST_F(HostClasses, TheConstructorsValuesComeAfterTheDefaultsAndAResetGoesBackTo
     EXPECT_STREQ(model.getFileName(), "");
     EXPECT_EQ(model.getFileNameMode(), AutoManual::Auto);
     EXPECT_EQ(model.getPickableParts(), PickableParts::Visible);
+
+    SceneNode& volume = addObject(parent, "Volume", {{"XLim", makeNumbers({5, 6})}});
+    graphics::reset(volume);
+    EXPECT_THAT(vy::elements<double>(getProperty(volume, "XLim").getPtr()), ElementsAre(0, 1));
 }
 
 TEST_F(HostClasses, OnlyAPublicSetMakesManualAndOnlyARealChangeCounts) {

@@ -127,6 +127,8 @@ TEST_F(ModelTest, TheFileIsReadOnlyWhenTheCacheCannotAnswer) {
     model.GetCoordinateExtents();
     EXPECT_EQ(model.getNode(), measured);
     EXPECT_NE(ModelFile(model).getNode(), measured);
+    model.doTeardown();
+    EXPECT_THAT(model.getNode(), testing::AllOf(testing::NotNull(), testing::Ne(measured)));
 
     model.setFileName((folder / "missing.osg").c_str(), ClientEnum::Public);
     EXPECT_THROW(model.getNode(), kz::MsgException);

@@ -1,4 +1,5 @@
 #include "support/FigureTest.h"
+#include "support/Process.h"
 #include "vy/Typed.h"
 
 namespace {
@@ -59,6 +60,21 @@ TEST_F(VolumeTest, TwoVolumesKeepTheirOwnPlaces) {
     const gui_objects::Image image = draw();
     EXPECT_THAT(image.at(10, 20), IsNearColor(red, 2));
     EXPECT_THAT(image.at(77, 66), IsNearColor(blue, 2));
+}
+
+TEST_F(VolumeTest, APrintAHitTestAFileAndARestartLeaveItAsItWas) {
+    addVoxel({20, 30, 60}, 7, 1, 3, red);
+    const gui_objects::Image before = draw();
+    canvas().printToImage();
+    EXPECT_THAT(takeReportIds(), testing::AllOf(testing::Not(testing::IsEmpty()),
+                                                testing::Each("KORVAX:KZ:UnimplementedRenderingFeature")));
+    canvas().hitTest({50, 74, 50, 74});
+    const TemporaryFolder folder;
+    client().writeToFile(folder / "volume.osgb", "");
+    for (const auto kind : {kz::ZEPHCanvas::Restart::SameContext, kz::ZEPHCanvas::Restart::NewContext}) {
+        canvas().restart(kind);
+        EXPECT_TRUE(picturesAgree(draw(), before));
+    }
 }
 
 TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {

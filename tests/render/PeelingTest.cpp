@@ -165,6 +165,7 @@ TEST_F(Peeling, TakesOneToFortyNineLayersAndSkipsWhatLiesWithinTheLayerOffset) {
 
     constexpr int wholeDepthRange = 1 << 24;
     setFeature("DepthPeelingLayerOffset", wholeDepthRange);
+    setFeature("DepthPeelingNumLayers", 6); // the offset is read when the layers are built
     EXPECT_THAT(draw().at(50, 50), IsBlendOf({redGlass}));
 }
 

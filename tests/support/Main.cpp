@@ -33,7 +33,8 @@ class Watchman : public testing::EmptyTestEventListener {
 std::vector<services::Report> takeReports() {
     svWS_ProcessPendingEvents();
     for (const services::Report& report : reports)
-        EXPECT_THAT(report.text, testing::Not(testing::HasSubstr("KORVAX:"))) << "The catalogue lacks a sentence";
+        EXPECT_THAT(report.text, testing::Not(testing::HasSubstr("KORVAX:")))
+            << "The catalogue lacks a sentence";
     return std::exchange(reports, {});
 }
 

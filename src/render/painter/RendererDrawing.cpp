@@ -81,7 +81,9 @@ osg::ref_ptr<WideLineUserData> findWideLineUserData(const osg::Drawable& drawabl
 
 void applyLineStyles(PainterRenderer& renderer, const osg::Geometry& geometry, bool atEnd) {
     const auto style = findWideLineUserData(geometry);
-    renderer.setLineCap(!style ? LineCap::Butt : atEnd ? toLineCap(style->getSecondaryMode()) : LineCap::Round);
+    renderer.setLineCap(!style  ? LineCap::Butt
+                        : atEnd ? toLineCap(style->getSecondaryMode())
+                                : LineCap::Round);
     renderer.setLineJoin(style ? toLineJoin(style->getPrimaryMode()) : LineJoin::Miter);
 }
 
