@@ -24,8 +24,7 @@ std::uint32_t* getRow(cairo_surface_t* surface, int y);
 
 /// Without alpha.
 Image toImage(cairo_surface_t* surface);
-/// `CAIRO_FORMAT_RGB24` drops the alpha, `CAIRO_FORMAT_ARGB32` keeps it. A failure is in the surface's
-/// status.
+/// Only `CAIRO_FORMAT_ARGB32` keeps the alpha. A failure is in the surface's status.
 CairoSurface toSurface(const Image& image, cairo_format_t format);
 
 } // namespace gui_objects

@@ -40,8 +40,7 @@ public:
     std::pair<int, int> getSize() const;
     void setSize(int width, int height);
 
-    /// For the rendering thread. Each call gives the same OpenGL context, whose surface keeps the window's
-    /// size.
+    /// Rendering thread. Each call gives the same OpenGL context, whose surface keeps the window's size.
     std::unique_ptr<GLContext> createContext() const;
 
 private:

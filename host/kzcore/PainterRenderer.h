@@ -42,15 +42,13 @@ public:
     // The arrays. They stay the caller's, and must live until `clearVertexData`.
 
     void setVertexData(const ArrayDesc& positions) { settings_.data.positions = positions; }
-    /// Positions, and nothing else, are looked up through these.
-    void setVertexIndices(const ArrayDesc& indices) { settings_.data.indices = indices; }
     void setNormalData(const ArrayDesc& normals, Binding binding) {
         settings_.data.normals = {normals, binding};
     }
     /// Colours and texture coordinates are kept side by side. Without colours a vertex is white.
     void setColorData(const ArrayDesc& array, Binding binding, ColorKind kind) {
-        (kind == ColorKind::RGBA ? settings_.data.colors : settings_.data.textureCoordinates) = {array,
-                                                                                                 binding};
+        renderer::VertexData& data = settings_.data;
+        (kind == ColorKind::RGBA ? data.colors : data.textureCoordinates) = {array, binding};
     }
     void clearVertexData() { settings_.data = {}; }
 
@@ -100,7 +98,7 @@ public:
     /// Moves the vertices of lines to the centres of their pixels.
     void setAlignVertexCenters(bool on) { attributes().alignVertexCenters = on; }
 
-    /// Dashes always end square, at their own length.
+    /// Dashes have butt ends whatever the cap, so that they keep their length.
     void setLineCap(gui_objects::LineCap cap) { settings_.line.cap = cap; }
     void setLineJoin(gui_objects::LineJoin join) { settings_.line.join = join; }
 

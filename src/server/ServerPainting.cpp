@@ -60,20 +60,23 @@ private:
         drawingLog_.writeLine("camera depthsort = ", depthSorted);
 
         logProjections("before cull");
-        const PainterCull cull = cullScene();
+        PainterCull cull(area_);
+        cullScene(cull);
         logProjections("after cull");
         impl_.statCounts.visited += cull.getNumNodesVisited();
         impl_.statCounts.visible += static_cast<int>(cull.getNodeSet().size());
 
         io_utils::DebugLogger sortLog = impl_.logs.openLog(DebugChannel::DepthSort);
-        for (const auto& [layer, nodes] : cull.getLayers())
-            paintLayer(cull, nodes, depthSorted && layer == PainterLayer::Middle ? &sortLog : nullptr);
+        for (const PainterLayer layer : cull.getLayers())
+            paintLayer(cull, cull.getLayerNodeSet(layer),
+                       depthSorted && layer == PainterLayer::Middle ? &sortLog : nullptr);
         impl_.sendLog(DebugChannel::DepthSort, sortLog);
     }
 
-    PainterCull cullScene() {
+    void cullScene(PainterCull& cull) {
+        cull.setLayerBinMap(makeLayerBinMap());
         const RenderTimings::Scope timed(impl_.timings, RenderTimings::Cull);
-        return {root_, RenderPass::AllLayers, area_, makeLayerBinMap()};
+        cull.cull(root_, RenderPass::AllLayers);
     }
 
     /// Sorted by depth when given a log for that, else in the order of the scene.

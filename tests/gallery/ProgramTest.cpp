@@ -7,8 +7,12 @@ namespace {
 
 using testing::HasSubstr;
 
+std::string galleryCommand(const std::string& arguments) {
+    return "'" + tqGetHostDirectory() + "/../bin/vantor-gallery' " + arguments;
+}
+
 test::CommandResult runGallery(const std::string& arguments) {
-    return test::runCommand("'" + tqGetHostDirectory() + "/../bin/vantor-gallery' " + arguments);
+    return test::runCommand(galleryCommand(arguments));
 }
 
 TEST(GalleryProgram, WritesTheSceneAtItsScale) {
@@ -18,6 +22,22 @@ TEST(GalleryProgram, WritesTheSceneAtItsScale) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, folder / "new/empty.png" + "  400 x 300\n");
     EXPECT_EQ(test::countPixels(gui_objects::readPng(folder / "new/empty.png"), {204, 204, 204}), 400 * 300);
+}
+
+TEST(GalleryProgram, PrintsWhatIsClickedInItsWindowUntilEscape) {
+    if (test::rerunWith({}, "xvfb-run -a -s '-screen 0 800x600x24 -noreset'"))
+        return;
+    for (const std::string route : {"opengl", "painter"}) {
+        const test::TemporaryFolder folder;
+        const std::string log = folder / "log";
+        // Clicks that come before the window has its scene hit nothing, so they are repeated.
+        const auto result = test::runCommand(
+            "timeout 120 " + galleryCommand("glass --window --route " + route) + " >" + log + " & " +
+            "while kill -0 $! && ! grep -qs hit " + log + "; do xdotool mousemove 420 219 click 1; done; " +
+            "xdotool key Escape; wait $!");
+        EXPECT_EQ(result.exitCode, 0) << route;
+        EXPECT_THAT(test::readFile(log), testing::StartsWith("enter core\nhit core at ")) << route;
+    }
 }
 
 TEST(GalleryProgram, ExplainsItselfAndItsFailures) {

@@ -28,15 +28,20 @@ Image shrink(const Image& picture) {
 
 struct Comparison {
     const char* scene;
-    int samples;  ///< the painter smooths lines but not faces, so it depends on which the scene is made of
-    int outliers; ///< blocks, of 30,000, whose edges lie more than half a pixel apart
+    int samples = 0;  ///< the painter smooths lines but not faces, so it depends on what the scene has
+    int outliers = 5; ///< blocks, of 30,000, whose edges lie more than half a pixel apart
 };
 
 constexpr Comparison comparisons[] = {
-    {"chart", 4, 5},    {"lines", 4, 5},
-    {"markers", 0, 45},                     // OpenGL leaves the corners of wide outlines open
-    {"text", 0, 5},     {"surface", 0, 45}, // the painter sorts whole faces, also those that pierce a wall
-    {"polygons", 0, 5},
+    {.scene = "chart", .samples = 4},
+    {.scene = "lines", .samples = 4},
+    {.scene = "text"},
+    {.scene = "polygons"},
+    // OpenGL leaves the corners of wide outlines open.
+    {.scene = "markers", .outliers = 45},
+    // The painter sorts whole faces, also those that pierce others.
+    {.scene = "surface", .outliers = 45},
+    {.scene = "glass", .outliers = 45},
 };
 
 class Routes : public testing::TestWithParam<Comparison> {};

@@ -284,10 +284,6 @@ TEST(PainterRenderer, LeavesOutWhatIsNotFiniteAndRefusesBadIndices) {
         EXPECT_THROW(p.drawTriangle(0, 0, 1, 3), std::out_of_range);
         p.setColors({red}, Binding::PerPrimitive);
         EXPECT_THROW(p.drawLine(1, 0, 1), std::out_of_range);
-        const unsigned indices[] = {2, 7};
-        p.setVertexIndices({ArrayDesc::Kind::Integer, 2, 1, indices});
-        p.drawPoint(0, 0);
-        EXPECT_THROW(p.drawPoint(0, 1), std::out_of_range);
     });
 }
 

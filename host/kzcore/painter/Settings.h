@@ -12,7 +12,7 @@ namespace kz::renderer {
 
 /// A view of the caller's elements, which lie side by side without gaps.
 struct ArrayDesc {
-    enum class Kind : int { None = 0, Float = 1, UnsignedByte = 3, Integer = 4 };
+    enum class Kind : int { None = 0, Float = 1, UnsignedByte = 3 };
 
     Kind kind = Kind::None;
     std::size_t count = 0;
@@ -47,7 +47,6 @@ struct BoundArray {
 
 struct VertexData {
     ArrayDesc positions;
-    ArrayDesc indices;
     BoundArray normals;
     BoundArray colors;
     BoundArray textureCoordinates;

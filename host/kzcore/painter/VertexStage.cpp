@@ -27,7 +27,6 @@ Element read(const ArrayDesc& array, std::size_t index, Element element = {}) {
     case ArrayDesc::Kind::None: break;
     case ArrayDesc::Kind::Float: readComponents<float>(array, index, 1, element); break;
     case ArrayDesc::Kind::UnsignedByte: readComponents<std::uint8_t>(array, index, 255, element); break;
-    case ArrayDesc::Kind::Integer: readComponents<std::uint32_t>(array, index, 1, element); break;
     }
     return element;
 }
@@ -109,10 +108,7 @@ Point4d VertexStage::toClip(const Point3d& point) const {
 }
 
 Point3d VertexStage::readPosition(unsigned vertex) const {
-    const VertexData& data = settings_.data;
-    const bool indexed = data.indices.kind != ArrayDesc::Kind::None;
-    const Element p =
-        read(data.positions, indexed ? static_cast<std::size_t>(read(data.indices, vertex)[0]) : vertex);
+    const Element p = read(settings_.data.positions, vertex);
     return {p[0], p[1], p[2]};
 }
 

@@ -16,17 +16,9 @@
 namespace kz::openscenegraph {
 namespace {
 
-/// A wide line switches the clip planes off only because frames cut it in software. The painter gets a copy
-/// of its state set that leaves them to the clip node.
-osg::ref_ptr<const osg::StateSet> getStateSetToPaint(const osg::Drawable& drawable) {
+bool isClippedInSoftware(const osg::Drawable& drawable) {
     const auto line = findWideLineUserData(drawable);
-    if (!line || !line->isClippedInSoftware())
-        return drawable.getStateSet();
-
-    const osg::ref_ptr copy = new osg::StateSet(*drawable.getStateSet());
-    for (unsigned number = 0; number < ClipPlaneStacks::numPlanes; ++number)
-        copy->removeMode(GL_CLIP_PLANE0 + number);
-    return copy;
+    return line && line->isClippedInSoftware();
 }
 
 /// Most peers mark their drawables instead of the geode that holds them.
@@ -48,6 +40,7 @@ public:
           projection_(visitor.projection_),
           modelView_(visitor.modelView_),
           viewport_(visitor.viewport_),
+          clipModes_(visitor.clipModes_),
           pushedStateSet_(stateSet != nullptr) {
         if (stateSet)
             visitor.stateSets_.push(*stateSet);
@@ -56,6 +49,7 @@ public:
         visitor_.projection_ = projection_;
         visitor_.modelView_ = modelView_;
         visitor_.viewport_ = viewport_;
+        visitor_.clipModes_ = clipModes_;
         for (unsigned number = 0; number < pushedPlanes_.size(); ++number)
             if (pushedPlanes_[number])
                 visitor_.clipPlanes_.pop(number);
@@ -79,6 +73,7 @@ private:
     osg::Matrixd projection_;
     osg::Matrixd modelView_;
     const osg::Viewport* viewport_;
+    const osg::StateSet* clipModes_;
     bool pushedStateSet_;
     std::bitset<ClipPlaneStacks::numPlanes> pushedPlanes_;
 };
@@ -147,6 +142,7 @@ void ChildOrderDrawVisitor::apply(osg::Geode& geode) {
 
 void ChildOrderDrawVisitor::apply(osg::ClipNode& clipNode) {
     StateScope scope(*this, clipNode.getStateSet());
+    clipModes_ = clipNode.getStateSet();
     const osg::Matrixd clipToLocal = osg::Matrixd::inverse(projection_) * osg::Matrixd::inverse(modelView_);
     for (const osg::ref_ptr<osg::ClipPlane>& clipPlane : clipNode.getClipPlaneList()) {
         osg::Plane plane(clipPlane->getClipPlane());
@@ -168,7 +164,9 @@ void ChildOrderDrawVisitor::apply(osg::TexGenNode& node) {
 void ChildOrderDrawVisitor::apply(osg::Drawable& drawable) {
     if (!layer_.nodes.contains(&drawable))
         return;
-    const StateScope scope(*this, getStateSetToPaint(drawable).get());
+    const StateScope scope(*this, drawable.getStateSet());
+    // A wide line switches the clip planes off only because frames cut it in software, at the innermost ones.
+    const StateScope planesOn(*this, isClippedInSoftware(drawable) ? clipModes_ : nullptr);
     drawDrawable(drawable,
                  {projection_, modelView_, viewport_, stateSets_.top(), clipPlanes_.tops(), layer_.lights});
 }

@@ -66,6 +66,7 @@ private:
     osg::Matrixd projection_;
     osg::Matrixd modelView_;
     const osg::Viewport* viewport_;
+    const osg::StateSet* clipModes_ = nullptr; ///< of the innermost clip node, which switch its planes on
 };
 
 } // namespace kz::openscenegraph

@@ -119,7 +119,7 @@ std::vector<unsigned> rankBy(std::size_t count, Key key) {
     return ranking;
 }
 
-/// Goes over the items from right to left, and relates each to those after it.
+/// Goes over the items from right to left, relates each to those after it, and gives the order that follows.
 class Sweep {
 public:
     explicit Sweep(const std::vector<DepthSortItem>& items)
@@ -128,7 +128,7 @@ public:
           sweep_(rankBy(items.size(), [&](unsigned i) { return items[i].polygon.getBounds().xMax(); })) {}
 
     /// Asks an index for the pairs whose bounds overlap: no others are ever related.
-    std::vector<unsigned> run() {
+    std::vector<unsigned> buildSortRelations() {
         std::vector<BoxTree::Entry> entries;
         for (unsigned p = 0; p < sweep_.size(); ++p)
             if (!polygonAt(p).isEmpty())
@@ -147,7 +147,7 @@ public:
     }
 
     /// Finds the same relations the slow way, so that the log also says why the other pairs have none.
-    std::vector<unsigned> runLogged(std::ostream& log) {
+    std::vector<unsigned> buildSortRelations(std::ostream& log) {
         for (unsigned p = 0; p < sweep_.size(); ++p)
             log << (p == 0 ? "" : "\n") << "poly[" << p << "] = " << polygonAt(p);
 
@@ -207,9 +207,9 @@ std::vector<unsigned> computeDepthSortOrder(std::vector<DepthSortItem>& items, i
     sortByFarthestVertex(items);
     Sweep sweep(items);
     if (!log.enabled())
-        return sweep.run();
+        return sweep.buildSortRelations();
     auto stream = log.str();
-    return sweep.runLogged(stream);
+    return sweep.buildSortRelations(stream);
 }
 
 } // namespace kz::openscenegraph

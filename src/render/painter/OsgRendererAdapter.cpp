@@ -3,6 +3,7 @@
 #include "kzcore/ExceptionCollection.h"
 #include "kzcore/PainterRenderer.h"
 #include "lines_text/text/TextDrawable.h"
+#include "render/HostGeometry.h"
 #include "render/painter/ApplyStateSet.h"
 #include "render/painter/DepthSort.h"
 #include "render/painter/PainterState.h"
@@ -116,7 +117,7 @@ bool OsgRendererAdapter::applyClipPlanes(const PainterState& state) {
     bool allValid = true;
     for (int number = 0; number < std::ssize(state.clipPlanes); ++number) {
         if (const std::optional<osg::Plane>& given = state.clipPlanes[number]) {
-            const std::optional<gui_objects::Plane3d> plane = makePlane(*given);
+            const std::optional<gui_objects::Plane3d> plane = makePlane(given->asVec4());
             renderer_.setClipPlane(plane, number);
             allValid = allValid && plane;
         }

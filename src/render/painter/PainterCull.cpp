@@ -9,7 +9,6 @@
 #include <osg/TexGenNode>
 #include <osgUtil/CullVisitor>
 
-#include <set>
 #include <utility>
 
 namespace kz::openscenegraph {
@@ -45,14 +44,11 @@ private:
 /// A cull visitor, so that the scene's cull callbacks run, which fills no render bins.
 class PainterCull::PainterCullVisitor final : public osgUtil::CullVisitor {
 public:
-    PainterCullVisitor(PainterCull& result, const gui_objects::Rectangle2i& area,
-                       const LayerBinMap& layerOfBin)
-        : result_(result),
-          layerOfBin_(layerOfBin),
-          viewport_(new osg::Viewport(area.getXMin(), area.getYMin(), area.getWidth(), area.getHeight())) {
+    explicit PainterCullVisitor(PainterCull& result) : result_(result) {
+        const gui_objects::Rectangle2i& area = result.viewport_;
         setComputeNearFarMode(COMPUTE_NEAR_FAR_USING_PRIMITIVES);
         setCullingMode(VIEW_FRUSTUM_SIDES_CULLING);
-        pushViewport(viewport_.get());
+        pushViewport(new osg::Viewport(area.getXMin(), area.getYMin(), area.getWidth(), area.getHeight()));
         pushProjectionMatrix(createOrReuseMatrix(osg::Matrix::identity()));
         pushModelViewMatrix(createOrReuseMatrix(osg::Matrix::identity()), osg::Transform::RELATIVE_RF);
         setStateGraph(new osgUtil::StateGraph);
@@ -116,7 +112,7 @@ public:
     void apply(osg::Drawable& drawable) override {
         const BinStateScope scope(*this, drawable);
         if (!bin_)
-            addLayerOfBin(RenderBin::Default);
+            addLayerOf(RenderBin::Default);
         // The callback comes first because it may change the bound, as that of a text does.
         const bool hidden = isHidden(drawable);
         includeInDepthRange(drawable, false);
@@ -135,7 +131,7 @@ private:
             if (stateSet && stateSet->useRenderBinDetails())
                 visitor.bin_ = stateSet->getBinNumber();
             if (visitor.bin_)
-                visitor.addLayerOfBin(*visitor.bin_);
+                visitor.addLayerOf(*visitor.bin_);
         }
         ~BinStateScope() {
             visitor_.layers_.merge(outerLayers_);
@@ -157,11 +153,11 @@ private:
         recordInLayers(node);
     }
 
-    void addLayerOfBin(int bin) { layers_.insert(lookupBinLayer(layerOfBin_, bin)); }
+    void addLayerOf(int bin) { layers_.insert(lookupBinLayer(result_.layerOfBin_, bin)); }
 
     void recordInLayers(const osg::Node& node) {
         for (const PainterLayer layer : layers_)
-            result_.layers_[layer].insert(&node);
+            result_.layerNodes_[layer].insert(&node);
     }
 
     /// Counts the geode, and answers whether it is in view.
@@ -188,17 +184,16 @@ private:
     void undoLater(std::function<void()> step) { result_.undo_.steps.push_back(std::move(step)); }
 
     PainterCull& result_;
-    const LayerBinMap& layerOfBin_;
-    osg::ref_ptr<osg::Viewport> viewport_;
     std::optional<int> bin_;
     std::set<PainterLayer> layers_;
 };
 
-PainterCull::PainterCull(osg::Node& root, unsigned traversalMask, const gui_objects::Rectangle2i& viewport,
-                         const LayerBinMap& layerOfBin) {
-    const osg::ref_ptr visitor = new PainterCullVisitor(*this, viewport, layerOfBin);
+void PainterCull::cull(osg::Node& root, unsigned traversalMask) {
+    const osg::ref_ptr visitor = new PainterCullVisitor(*this);
     visitor->setTraversalMask(traversalMask);
     root.accept(*visitor);
+    for (const auto& [layer, nodes] : layerNodes_)
+        layers_.insert(layer);
 }
 
 PainterCull::UndoList::~UndoList() {

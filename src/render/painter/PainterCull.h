@@ -5,6 +5,7 @@
 #include "scene/Layers.h"
 
 #include <functional>
+#include <set>
 #include <unordered_set>
 
 namespace kz::openscenegraph {
@@ -17,15 +18,20 @@ using NodeSet = std::unordered_set<const osg::Node*>;
 /// outlive the painting.
 class PainterCull {
 public:
-    PainterCull(osg::Node& root, unsigned traversalMask, const gui_objects::Rectangle2i& viewport,
-                const LayerBinMap& layerOfBin);
+    explicit PainterCull(const gui_objects::Rectangle2i& viewport) : viewport_(viewport) {}
+
+    /// Without one, all is in the middle layer.
+    void setLayerBinMap(LayerBinMap layerOfBin) { layerOfBin_ = std::move(layerOfBin); }
+    void cull(osg::Node& root, unsigned traversalMask);
 
     /// Geodes and billboards, the culled ones included.
     int getNumNodesVisited() const { return numNodesVisited_; }
     /// The geodes and billboards that are in view.
     const NodeSet& getNodeSet() const { return visibleGeodes_; }
-    /// Back to front, each with its drawables and the nodes on the way to them. Clip nodes are left out.
-    const std::map<PainterLayer, NodeSet>& getLayers() const { return layers_; }
+    /// Back to front.
+    const std::set<PainterLayer>& getLayers() const { return layers_; }
+    /// The drawables of one of those layers, and the nodes on the way to them. Clip nodes are left out.
+    const NodeSet& getLayerNodeSet(PainterLayer layer) const { return layerNodes_.at(layer); }
     const PainterLightList& getLightList() const { return lights_; }
 
 private:
@@ -41,9 +47,12 @@ private:
         std::vector<std::function<void()>> steps;
     };
 
+    gui_objects::Rectangle2i viewport_;
+    LayerBinMap layerOfBin_;
     int numNodesVisited_ = 0;
     NodeSet visibleGeodes_;
-    std::map<PainterLayer, NodeSet> layers_;
+    std::set<PainterLayer> layers_;
+    std::map<PainterLayer, NodeSet> layerNodes_;
     PainterLightList lights_;
     UndoList undo_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kzcore/painter/Settings.h"
 #include "render/painter/MergedStateSet.h"
 #include "scene/RenderingExceptions.h"
 
@@ -33,7 +34,7 @@ private:
 /// One stack for each clip-plane number.
 class ClipPlaneStacks {
 public:
-    static constexpr unsigned numPlanes = 6;
+    static constexpr unsigned numPlanes = renderer::numClipPlanes;
     using Planes = std::array<std::optional<osg::Plane>, numPlanes>;
 
     void push(unsigned number, const osg::Plane& plane) { stacks_[number].push_back(plane); }

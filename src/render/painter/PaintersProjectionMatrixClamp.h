@@ -11,8 +11,8 @@ namespace kz::openscenegraph {
 class PaintersProjectionMatrixClamp final : public osg::CullSettings::ClampProjectionMatrixCallback {
 public:
     /// Declines a range that is empty or not finite.
-    bool clampProjectionMatrixImplementation(osg::Matrixd& projection, double& znear,
-                                             double& zfar) const override;
+    bool clampProjectionMatrixImplementation(osg::Matrixd& projection, double& zNear,
+                                             double& zFar) const override;
     bool clampProjectionMatrixImplementation(osg::Matrixf&, double&, double&) const override { return false; }
 
     /// The last result; nothing before the first.

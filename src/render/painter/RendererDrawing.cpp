@@ -42,8 +42,7 @@ bool isBound(const osg::Array* array) {
 }
 
 void setColors(PainterRenderer& renderer, const osg::Array* colors, const MergedStateSet& stateSet) {
-    // A material that ignores vertex colours gives a lit geometry its alpha, and one without colours its
-    // colour.
+    // A material that ignores vertex colours gives the alpha when lit, and the colour when there are none.
     const auto* material = stateSet.find<osg::Material>(osg::StateAttribute::MATERIAL);
     if (material && material->getColorMode() == osg::Material::OFF &&
         (!isBound(colors) || stateSet.isOn(GL_LIGHTING))) {
@@ -114,11 +113,16 @@ void drawPrimitiveSet(PainterRenderer& renderer, const PrimitiveRun& run) {
     case GL_LINE_LOOP: return renderer.drawLineLoop(0, run.getIndices());
     case GL_TRIANGLE_STRIP: return renderer.drawStripOrFan(0, run.getIndices(), renderer::StripKind::Strip);
     case GL_TRIANGLE_FAN: return renderer.drawStripOrFan(0, run.getIndices(), renderer::StripKind::Fan);
+    case GL_QUAD_STRIP: {
+        // OpenGL makes nothing of a vertex without a partner.
+        const std::vector<unsigned> indices = run.getIndices();
+        return renderer.drawStripOrFan(0, std::span(indices).first(indices.size() / 2 * 2),
+                                       renderer::StripKind::Strip);
+    }
     case GL_POINTS:
     case GL_LINES:
     case GL_TRIANGLES:
     case GL_QUADS:
-    case GL_QUAD_STRIP:
         for (unsigned i = 0, count = run.myGetNumPrimitives(); i < count; ++i)
             drawPrimitive(renderer, run.getPrimitive(i));
         return;

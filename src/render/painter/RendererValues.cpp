@@ -47,17 +47,6 @@ std::unique_ptr<gui_objects::Light> makeLight(const osg::Light& light, const osg
     return std::make_unique<gui_objects::PointLight>(diffuse, specular, place);
 }
 
-std::optional<gui_objects::Plane3d> makePlane(const osg::Plane& plane) {
-    const gui_objects::Vector3d normal{plane[0], plane[1], plane[2]};
-    if (normal.length() > 0)
-        return gui_objects::Plane3d(normal, -plane[3]);
-    return std::nullopt;
-}
-
-gui_objects::Matrix4x4d makeMatrix(const osg::Matrixd& matrix) {
-    return gui_objects::Matrix4x4d(std::span<const double, 16>(matrix.ptr(), 16));
-}
-
 gui_objects::Rectangle2d makeViewportRectangle(const osg::Viewport& viewport) {
     return gui_objects::Rectangle2d::fromSize(viewport.x(), viewport.y(), viewport.width(),
                                               viewport.height());

@@ -4,7 +4,6 @@
 
 #include <osg/Array>
 #include <osg/Matrixd>
-#include <osg/Plane>
 
 namespace osg {
 class Light;
@@ -26,9 +25,6 @@ gui_objects::Radiance makeRadiance(const osg::Vec4& color);
 gui_objects::Material makeMaterial(const osg::Material& material);
 /// In eye coordinates, without its ambient colour.
 std::unique_ptr<gui_objects::Light> makeLight(const osg::Light& light, const osg::Matrixd& modelView);
-/// Nothing when the normal has no length.
-std::optional<gui_objects::Plane3d> makePlane(const osg::Plane& plane);
-gui_objects::Matrix4x4d makeMatrix(const osg::Matrixd& matrix);
 gui_objects::Rectangle2d makeViewportRectangle(const osg::Viewport& viewport);
 
 } // namespace kz::openscenegraph

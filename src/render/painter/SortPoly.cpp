@@ -14,6 +14,8 @@ namespace {
 constexpr float planeTolerance = 0.001F;
 /// Edges that meet at a smaller angle count as parallel, since rounding alone may have made them cross.
 constexpr double leastCrossingSine = 0.001;
+/// Stands in for the plane of a point. It faces the viewer.
+constexpr gui_objects::Plane3d defaultSortPlane;
 
 gui_objects::Point3d asPoint(const osg::Vec3f& v) {
     return {v.x(), v.y(), v.z()};
@@ -166,7 +168,7 @@ SortPoly::SortPoly(std::span<const osg::Vec3f> positions, std::span<const unsign
 
 gui_objects::Plane3d SortPoly::getPlane() const {
     if (size_ < 2)
-        return {};
+        return defaultSortPlane;
     const gui_objects::Point3d last = asPoint(getVertices().back());
     gui_objects::Vector3d normal;
     gui_objects::Point3d previous = last;
@@ -177,7 +179,7 @@ gui_objects::Plane3d SortPoly::getPlane() const {
     if (normal.z < 0)
         normal = normal * -1;
     if (normal.length() == 0)
-        normal = {0, 0, 1};
+        normal = defaultSortPlane.getNormal();
     return {normal, dot(normal, last)};
 }
 

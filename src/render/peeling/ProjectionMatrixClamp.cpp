@@ -1,5 +1,7 @@
 #include "render/peeling/ProjectionMatrixClamp.h"
 
+#include "render/Orthographic.h"
+
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
@@ -12,21 +14,8 @@ constexpr double epsilon = 0.0001;
 /// OpenGL works in single precision. In a range any thinner for its distance, rounding alone would move a
 /// flat scene out of view, or into several layers.
 constexpr double leastRelativeReach = 0.005;
-
-bool isOrthographic(const osg::Matrixd& projection) {
-    return std::abs(projection(0, 3)) < epsilon && std::abs(projection(1, 3)) < epsilon &&
-           std::abs(projection(2, 3)) < epsilon;
-}
-
 /// The cull visitor would add a whole unit on each side, which leaves a small scene too few depths to peel.
-void clampOrthographic(osg::Matrixd& projection, double& zNear, double& zFar) {
-    constexpr double marginRatio = 0.02;
-    const double margin = marginRatio * (zFar - zNear);
-    zNear -= margin;
-    zFar += margin;
-    projection(2, 2) = -2 / (zFar - zNear);
-    projection(3, 2) = -(zFar + zNear) / (zFar - zNear);
-}
+constexpr double relativeOrthographicMargin = 0.02;
 
 } // namespace
 
@@ -39,8 +28,8 @@ bool ProjectionMatrixClamp::clampProjectionMatrixImplementation(osg::Matrixd& pr
     zNear = std::min(zNear, middle - leastReach);
     zFar = std::max(zFar, middle + leastReach);
 
-    if (isOrthographic(projection))
-        clampOrthographic(projection, zNear, zFar);
+    if (isOrthographic(projection, epsilon))
+        clampOrthographic(projection, zNear, zFar, relativeOrthographicMargin * (zFar - zNear));
     else if (!cullVisitor_.clampProjectionMatrixImplementation(projection, zNear, zFar))
         return false;
 

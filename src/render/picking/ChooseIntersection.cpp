@@ -13,10 +13,9 @@ bool hasPolygonOffset(const Intersection& intersection) {
     return stateSet && (stateSet->getMode(GL_POLYGON_OFFSET_FILL) & osg::StateAttribute::ON);
 }
 
-const Intersection& chooseLastDrawn(std::span<const Intersection> intersections) {
-    return *std::ranges::max_element(intersections, {}, [](const Intersection& intersection) {
-        return std::pair(intersection.layer, intersection.childOrder);
-    });
+/// True when `a` is drawn over `b`, depth apart.
+bool childOrderLess(const Intersection& a, const Intersection& b) {
+    return std::tie(a.layer, a.childOrder) > std::tie(b.layer, b.childOrder);
 }
 
 /// There must be one in the middle layer.
@@ -40,7 +39,7 @@ const Intersection* chooseIntersection(std::span<const Intersection> intersectio
         return nullptr;
     log.writeLine("containsIntersections = true");
 
-    const Intersection& lastDrawn = chooseLastDrawn(intersections);
+    const Intersection& lastDrawn = *std::ranges::min_element(intersections, childOrderLess);
     if (!depthSorted) {
         log.writeLine("child order, performing NodePath sort");
         log.writeLine(intersections.size(), " intersections");

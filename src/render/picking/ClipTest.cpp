@@ -14,8 +14,6 @@
 namespace kz::openscenegraph {
 namespace {
 
-constexpr unsigned maxClipPlanes = 6;
-
 const char* spell(bool value) {
     return value ? "True" : "False";
 }
@@ -40,12 +38,18 @@ ClipTest::ClipTest(const DrawablePath& path, io_utils::DebugLogger& log) : path_
     clipNodeTest();
 }
 
+bool ClipTest::isScissorEnabled() const {
+    if (const osg::StateSet* own = path_.drawable.getStateSet())
+        log_.writeLine("state available: ", own);
+    return path_.isEnabled(GL_SCISSOR_TEST);
+}
+
 void ClipTest::scissorTest() {
     const auto findScissor = [](const osg::StateSet& stateSet) {
         return dynamic_cast<const osg::Scissor*>(stateSet.getAttribute(osg::StateAttribute::SCISSOR));
     };
     const osg::StateSet* holder = path_.findStateSet(findScissor);
-    scissored_ = holder && path_.isEnabled(GL_SCISSOR_TEST);
+    scissored_ = isScissorEnabled() && holder;
     log_.writeLine("scissored: ", spell(scissored_));
     if (holder) {
         const osg::Scissor& scissor = *findScissor(*holder);
@@ -70,7 +74,7 @@ void ClipTest::clipNodeTest() {
 
     if (clipNode_) {
         const osg::Matrixd toClipNode = path_.getTransform(clipNodeDepth_, path_.nodes.size());
-        for (unsigned k = 0; k < std::min(clipNode_->getNumClipPlanes(), maxClipPlanes); ++k) {
+        for (unsigned k = 0; k < std::min(clipNode_->getNumClipPlanes(), PickVolume::maxClipPlanes); ++k) {
             const osg::ClipPlane& plane = *clipNode_->getClipPlane(k);
             const osg::Vec4d& e = plane.getClipPlane();
             log_.writeLine("Plane ", k, ": ", e.x(), ", ", e.y(), ", ", e.z(), ", ", e.w());

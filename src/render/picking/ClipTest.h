@@ -25,6 +25,7 @@ public:
     void narrow(PickVolume& volume, const osg::Matrixd& localToWindow) const;
 
 private:
+    bool isScissorEnabled() const;
     void scissorTest();
     void clipNodeTest();
     bool isInsideClipPlanes(const osg::Vec3d& point, std::size_t depth) const;

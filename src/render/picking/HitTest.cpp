@@ -1,7 +1,7 @@
 #include "render/picking/HitTest.h"
 
-#include "gui_objects/Matrix.h"
 #include "kzcore/DebugLogger.h"
+#include "render/HostGeometry.h"
 #include "render/picking/ChooseIntersection.h"
 #include "scene/CameraList.h"
 #include "scene/NodeRecords.h"
@@ -17,10 +17,6 @@ struct PickRec {
     osg::Vec3f fIntersectionPoint;
 };
 
-gui_objects::Matrix4x4d toHostMatrix(const osg::Matrixd& matrix) {
-    return gui_objects::Matrix4x4d(std::span<const double, 16>(matrix.ptr(), 16));
-}
-
 std::optional<PickRec> pick_camera(osg::Camera& camera, bool depthSorted,
                                    const gui_objects::Rectangle2i& area, io_utils::DebugLogger& log) {
     log.writeLine("pick_camera(", &camera, ", ", depthSorted, ", ", area, ")");
@@ -29,8 +25,13 @@ std::optional<PickRec> pick_camera(osg::Camera& camera, bool depthSorted,
         return std::nullopt;
     log.writeLine("Viewport = ", viewport->x(), ", ", viewport->y(), ", ", viewport->width(), ", ",
                   viewport->height());
-    log.writeLine("Projection Matrix = ", toHostMatrix(camera.getProjectionMatrix()));
-    log.writeLine("View Matrix = ", toHostMatrix(camera.getViewMatrix()));
+    log.writeLine("Projection Matrix = ", makeMatrix(camera.getProjectionMatrix()));
+    log.writeLine("View Matrix = ", makeMatrix(camera.getViewMatrix()));
+    if (!area.isEmpty()) {
+        // Distances are measured from the plane of the eye.
+        const osg::Vec4d eye = camera.getViewMatrix() * osg::Vec4d(0, 0, -1, 0);
+        log.writeLine("reference plane = ", eye.x(), ", ", eye.y(), ", ", eye.z(), ", ", eye.w());
+    }
 
     const std::vector<Intersection> intersections = findIntersections(camera, area, log);
     const Intersection* chosen = chooseIntersection(intersections, depthSorted, log);

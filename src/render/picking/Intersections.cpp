@@ -15,6 +15,9 @@ using gui_objects::Rectangle2i;
 
 /// Keeps a pick off the edges of its pixels, where it would touch what only their neighbours show.
 constexpr double inset = 1e-6;
+/// The square that stands for a point, before the inset leaves a third of it.
+constexpr double pointSize = 3 * inset;
+constexpr double pixelSize = 1;
 
 Rectangle2d grow(const Rectangle2d& area, double margin) {
     return {area.getXMin() - margin, area.getYMin() - margin, area.getXMax() + margin,
@@ -47,8 +50,8 @@ class PickIntersector final : public osgUtil::Intersector {
 public:
     PickIntersector(const Rectangle2i& area, io_utils::DebugLogger& log)
         : Intersector(WINDOW),
-          faceBounds_(getPickBounds(area, 3 * inset)),
-          strokeBounds_(getPickBounds(area, 1)),
+          faceBounds_(getPickBounds(area, pointSize)),
+          strokeBounds_(getPickBounds(area, pixelSize)),
           log_(log) {
         log_.writeLine("Pick bounds: ", strokeBounds_.getXMin(), ", ", strokeBounds_.getYMin(), ", ",
                        strokeBounds_.getXMax(), ", ", strokeBounds_.getYMax());

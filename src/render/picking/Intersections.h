@@ -21,8 +21,8 @@ struct Intersection {
     PainterLayer layer;
     std::size_t childOrder; ///< greater for a geode that comes later in the scene; its drawables share one
     double distance;
-    osg::Vec3d
-        point; ///< in the coordinates below the first matrix transform; without one, the camera's world
+    /// In the coordinates below the first matrix transform; without one, in the camera's world.
+    osg::Vec3d point;
 };
 
 /// One for each pickable drawable that shows, or would show, inside the area; nearest first. An empty area

@@ -1,6 +1,7 @@
 #include "render/picking/PickVolume.h"
 
 #include "gui_objects/Clipping.h"
+#include "render/HostGeometry.h"
 
 #include <osg/Drawable>
 #include <osg/TemplatePrimitiveFunctor>
@@ -15,9 +16,9 @@ using gui_objects::Plane3d;
 /// A plane without a direction keeps everything or nothing, and `excludes` has seen to the latter.
 std::vector<Plane3d> toHostPlanes(const PickVolume& volume) {
     std::vector<Plane3d> planes;
-    for (const osg::Vec4d& plane : volume.getPlanes())
-        if (const gui_objects::Vector3d normal{plane.x(), plane.y(), plane.z()}; normal.length() > 0)
-            planes.emplace_back(normal, -plane.w());
+    for (const osg::Vec4d& equation : volume.getPlanes())
+        if (const std::optional<Plane3d> plane = makePlane(equation))
+            planes.push_back(*plane);
     return planes;
 }
 

@@ -18,6 +18,8 @@ namespace kz::openscenegraph {
 /// A convex part of a drawable's own space: where all of some planes (a, b, c, d) have ax + by + cz + d >= 0.
 class PickVolume {
 public:
+    static constexpr unsigned maxClipPlanes = 6;
+
     /// What the window shows inside the rectangle, at any depth.
     PickVolume(const gui_objects::Rectangle2d& area, const osg::Matrixd& localToWindow);
 
@@ -37,7 +39,7 @@ public:
 
 private:
     /// The sides of the picked area and of a scissor rectangle, and the planes of a clip node.
-    static constexpr std::size_t maxPlanes = 4 + 4 + 6;
+    static constexpr std::size_t maxPlanes = 4 + 4 + maxClipPlanes;
 
     std::array<osg::Vec4d, maxPlanes> planes_;
     std::size_t numPlanes_ = 0;

@@ -57,8 +57,10 @@ protected:
             const osg::ref_ptr global = new osg::StateSet;
             const osg::ref_ptr viewport = new osg::Viewport(0, 0, size, size);
             const osg::Matrixd identity;
-            const PainterCull cull(*camera, RenderPass::AllLayers, {0, 0, size, size}, makeLayerBinMap());
-            for (const auto& [rank, nodes] : cull.getLayers()) {
+            PainterCull cull({0, 0, size, size});
+            cull.cull(*camera, RenderPass::AllLayers);
+            for (const PainterLayer rank : cull.getLayers()) {
+                const NodeSet& nodes = cull.getLayerNodeSet(rank);
                 const LayerToPaint layer{
                     *global, identity, identity, *viewport, cull.getNodeSet(), nodes, cull.getLightList(),
                     *this};

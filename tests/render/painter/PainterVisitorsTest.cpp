@@ -173,6 +173,12 @@ TEST_P(PainterVisitors, PaintWhatModelReadersMake) {
     EXPECT_THAT(exceptions, IsEmpty());
 }
 
+TEST_P(PainterVisitors, PaintOnlyTheWholeQuadrilateralsOfAStrip) {
+    add(GL_QUAD_STRIP, {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}, {30, 0, 0}, {30, 10, 0}, {90, 0, 0}},
+        red);
+    EXPECT_EQ(countPixels(paint(), red), 30 * 10);
+}
+
 TEST_P(PainterVisitors, PaintTheChosenLevelOfDetailAndReportGeneratedCoordinates) {
     const osg::ref_ptr levels = new osg::LOD;
     levels->addChild(add(GL_QUADS, box(0, 0, 20, 20), red).getParent(0), 0, 100);
@@ -197,12 +203,14 @@ TEST_F(PainterCullTest, FindsTheLayersAndWhatIsInView) {
     back.getParent(0)->getOrCreateStateSet()->setRenderBinDetails(RenderBin::Back, "TraversalOrderBin");
     add(GL_QUADS, box(200, 0, 210, 10));
 
-    const PainterCull cull(*camera, RenderPass::AllLayers, {0, 0, size, size}, makeLayerBinMap());
-    EXPECT_THAT(
-        cull.getLayers(),
-        ElementsAre(
-            Pair(PainterLayer::Back, UnorderedElementsAre(camera.get(), back.getParent(0), &back)),
-            Pair(PainterLayer::Middle, UnorderedElementsAre(camera.get(), middle.getParent(0), &middle))));
+    PainterCull cull({0, 0, size, size});
+    cull.setLayerBinMap(makeLayerBinMap());
+    cull.cull(*camera, RenderPass::AllLayers);
+    ASSERT_THAT(cull.getLayers(), ElementsAre(PainterLayer::Back, PainterLayer::Middle));
+    EXPECT_THAT(cull.getLayerNodeSet(PainterLayer::Back),
+                UnorderedElementsAre(camera.get(), back.getParent(0), &back));
+    EXPECT_THAT(cull.getLayerNodeSet(PainterLayer::Middle),
+                UnorderedElementsAre(camera.get(), middle.getParent(0), &middle));
     EXPECT_EQ(cull.getNumNodesVisited(), 3);
     EXPECT_THAT(cull.getNodeSet(), SizeIs(2));
 }
@@ -223,7 +231,8 @@ TEST_F(PainterCullTest, TightensProjectionsOnlyWhileItLives) {
         return std::pair(v[4], v[5]);
     };
     {
-        const PainterCull cull(*camera, RenderPass::AllLayers, {0, 0, size, size}, makeLayerBinMap());
+        PainterCull cull({0, 0, size, size});
+        cull.cull(*camera, RenderPass::AllLayers);
         EXPECT_THAT(depthRange(camera->getProjectionMatrix()),
                     Pair(DoubleNear(188.9, 1e-4), DoubleNear(201.1, 1e-4)));
         EXPECT_THAT(depthRange(inner->getMatrix()), Pair(DoubleNear(148.9, 1e-4), DoubleNear(151.1, 1e-4)));

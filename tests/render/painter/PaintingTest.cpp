@@ -120,7 +120,9 @@ TEST_P(PaintingEitherWay, CutsAWideLineAtTheClipPlanesUnlessItIsExempt) {
     clip.setBox({20, 0, -10}, {70, 100, 10});
     addLine(clip, {{0, 30, 0}, {100, 30, 0}}, red, 4);
     addLine(clip, {{0, 60, 0}, {100, 60, 0}}, blue, 4).setClipping(false);
+    addLine(clip.add<CompositeText>(), {{0, 80, 0}, {100, 80, 0}}, green, 4);
     const Image picture = print();
+    EXPECT_TRUE(picturesAgree(picture, draw(), {.tolerance = 2}));
     EXPECT_EQ(countPixels(picture, red, 2), 50 * 4);
     EXPECT_EQ(countPixels(picture, blue), 100 * 4);
 }
