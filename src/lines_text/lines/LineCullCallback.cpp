@@ -12,7 +12,7 @@ namespace kz::openscenegraph {
 
 // A paint runs this too, and so takes back what a scaled or multisampled frame left.
 void OsgLineCullCallback::preTraverse(osg::Node&, osgUtil::CullVisitor& visitor) {
-    rescaleLineWidth(*stateSet_, *findUserData<LineWidthUserData>(*stateSet_), visitor);
+    rescaleLineWidth(*stateSet_, *width_, visitor);
     if (!options_.alignVertexCenters)
         return;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arrays/GeometryCullCallback.h"
+#include "scene/NodeRecords.h"
 
 #include <osg/StateSet>
 
@@ -16,15 +17,16 @@ public:
         bool wideLines; ///< each drawable has a `WideLineGeometryDrawImpl`
     };
 
-    /// The state set is the one that the line's drawables share, and carries a `LineWidthUserData`.
-    OsgLineCullCallback(osg::StateSet& stateSet, const Options& options)
-        : stateSet_(&stateSet), options_(options) {}
+    /// The state set is the one that the line's drawables share.
+    OsgLineCullCallback(osg::StateSet& stateSet, const LineWidthUserData& width, const Options& options)
+        : stateSet_(&stateSet), width_(&width), options_(options) {}
 
 private:
     void preTraverse(osg::Node& node, osgUtil::CullVisitor& visitor) override;
     void postTraverse(osg::Node& node, osgUtil::CullVisitor& visitor) override;
 
     osg::ref_ptr<osg::StateSet> stateSet_;
+    osg::ref_ptr<const LineWidthUserData> width_;
     Options options_;
 };
 

@@ -69,13 +69,15 @@ private:
 
     void setupStateSet(osg::StateSet& stateSet) override {
         const Line& line = this->getPrimitive();
-        addUserData(stateSet, new LineWidthUserData(width_, line.getLineStyle()));
+        const osg::ref_ptr widthRecord = new LineWidthUserData(width_, line.getLineStyle());
+        addUserData(stateSet, widthRecord);
         applyLineWidthAndStipple(stateSet, line.getLineStyle(), width_);
 
         const bool aligned = line.getAlignVertexCenters() && width_ <= 1 && canUseLineShader(line);
         stateSet.setAttributeAndModes(new AVCStateAttribute(aligned));
         this->setCullCallback(new OsgLineCullCallback(
-            stateSet, {.alignVertexCenters = aligned, .clipping = line.isClipping(), .wideLines = isWide()}));
+            stateSet, *widthRecord,
+            {.alignVertexCenters = aligned, .clipping = line.isClipping(), .wideLines = isWide()}));
     }
 
     double width_; ///< in pixels
