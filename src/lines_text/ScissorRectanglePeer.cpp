@@ -4,11 +4,10 @@
 #include "graphics/Groups.h"
 #include "graphics/UpdateState.h"
 #include "kzcore/SceneClient.h"
-#include "scene/ScopeExit.h"
+#include "peers/StateCullCallback.h"
 #include "scene/VisitorRecords.h"
 
 #include <osg/Scissor>
-#include <osgUtil/CullVisitor>
 
 #include <cmath>
 
@@ -24,23 +23,15 @@ osg::ref_ptr<osg::StateSet> makeScissorState(const Rectangle2i& r) {
     return stateSet;
 }
 
-class ScissorCullCallback final : public osg::NodeCallback {
+class ScissorCullCallback final : public StateCullCallback {
 public:
     ScissorCullCallback(const Rectangle2i& rectangle, int viewportHeight)
         : rectangle_(rectangle), viewportHeight_(viewportHeight) {}
 
-    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
-        osgUtil::CullVisitor* cull = visitor->asCullVisitor();
-        if (!cull) {
-            traverse(node, visitor);
-            return;
-        }
-
-        setDrawnRectangle(toWindow(*cull));
-        const ScopedUserData published(*cull, record_);
-        cull->pushStateSet(stateSet_);
-        const ScopeExit pop([cull] { cull->popStateSet(); });
-        traverse(node, visitor);
+    void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
+        setDrawnRectangle(toWindow(visitor));
+        const ScopedUserData published(visitor, record_);
+        traverseUnder(stateSet_, node, visitor);
     }
 
 private:

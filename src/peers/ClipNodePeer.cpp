@@ -2,11 +2,10 @@
 
 #include "arrays/Conversions.h"
 #include "peers/PlacedAttribute.h"
-#include "scene/ScopeExit.h"
+#include "peers/StateCullCallback.h"
 #include "scene/VisitorRecords.h"
 
 #include <osg/ClipNode>
-#include <osgUtil/CullVisitor>
 
 #include <iostream>
 
@@ -39,20 +38,12 @@ osg::ref_ptr<ClipPlaneEqUserData> describePlanes(const osg::ClipNode& node, osgU
     return new ClipPlaneEqUserData(clipSpace, local, osg::computeLocalToWorld(visitor.getNodePath()));
 }
 
-class ClipNodeCullCallback : public osg::NodeCallback {
+class ClipNodeCullCallback : public StateCullCallback {
 public:
-    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
-        osgUtil::CullVisitor* cull = visitor->asCullVisitor();
-        if (!cull) {
-            traverse(node, visitor);
-            return;
-        }
-
-        const auto& clipNode = static_cast<const osg::ClipNode&>(*node);
-        const ScopedUserData record(*visitor, describePlanes(clipNode, *cull));
-        cull->pushStateSet(placePlanes(clipNode, *cull->getModelViewMatrix()));
-        const ScopeExit pop([cull] { cull->popStateSet(); });
-        traverse(node, visitor);
+    void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
+        const auto& clipNode = static_cast<const osg::ClipNode&>(node);
+        const ScopedUserData record(visitor, describePlanes(clipNode, visitor));
+        traverseUnder(placePlanes(clipNode, *visitor.getModelViewMatrix()), node, visitor);
     }
 };
 

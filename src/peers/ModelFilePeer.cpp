@@ -7,14 +7,13 @@
 #include "peers/Lighting.h"
 #include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
+#include "peers/StateCullCallback.h"
 #include "scene/Layers.h"
-#include "scene/ScopeExit.h"
 #include "scene/VisitorRecords.h"
 
 #include <osg/BlendFunc>
 #include <osg/FrontFace>
 #include <osg/ShadeModel>
-#include <osgUtil/CullVisitor>
 
 namespace kz::openscenegraph {
 namespace {
@@ -32,20 +31,12 @@ void setFrontFace(osg::StateSet& stateSet, bool flipped) {
 }
 
 /// The faces of a model run counter-clockwise, unlike the host's, and a flip reverses that.
-class ModelFileCullCallback : public osg::NodeCallback {
+class ModelFileCullCallback : public StateCullCallback {
 public:
-    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
-        osgUtil::CullVisitor* cull = visitor->asCullVisitor();
-        if (!cull) {
-            traverse(node, visitor);
-            return;
-        }
-
+    void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
         const osg::ref_ptr winding = new osg::StateSet;
-        setFrontFace(*winding, isFlipY(*visitor));
-        cull->pushStateSet(winding);
-        const ScopeExit pop([cull] { cull->popStateSet(); });
-        traverse(node, visitor);
+        setFrontFace(*winding, isFlipY(visitor));
+        traverseUnder(winding, node, visitor);
     }
 };
 

@@ -6,9 +6,9 @@
 #include "peers/Lighting.h"
 #include "peers/PlacedAttribute.h"
 #include "peers/PropertyErrors.h"
+#include "peers/StateCullCallback.h"
 #include "peers/VolumeImage.h"
 #include "scene/Layers.h"
-#include "scene/ScopeExit.h"
 #include "vy/Typed.h"
 
 #include <osg/AlphaFunc>
@@ -18,7 +18,6 @@
 #include <osg/TexEnv>
 #include <osg/TexGenNode>
 #include <osg/Texture3D>
-#include <osgUtil/CullVisitor>
 
 namespace kz::openscenegraph {
 namespace {
@@ -98,16 +97,13 @@ void fitTexture(osg::TexGen& texGen, const osg::BoundingBox& box, const vyArray*
 }
 
 /// Lets each of several volumes under one camera have texture planes of its own.
-class TexGenCullCallback : public osg::NodeCallback {
+class TexGenCullCallback : public StateCullCallback {
 public:
-    void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
-        osgUtil::CullVisitor& cull = *visitor->asCullVisitor();
-        const osg::TexGen& texGen = *static_cast<osg::TexGenNode*>(node)->getTexGen();
+    void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
+        const osg::TexGen& texGen = *static_cast<osg::TexGenNode&>(node).getTexGen();
         const osg::ref_ptr planes = new osg::StateSet;
-        planes->setTextureAttribute(0, new Placed<osg::TexGen>(texGen, *cull.getModelViewMatrix()));
-        cull.pushStateSet(planes);
-        const ScopeExit pop([&] { cull.popStateSet(); });
-        traverse(node, visitor);
+        planes->setTextureAttribute(0, new Placed<osg::TexGen>(texGen, *visitor.getModelViewMatrix()));
+        traverseUnder(planes, node, visitor);
     }
 };
 
