@@ -1,10 +1,9 @@
 #include "kzcore/Command.h"
 
-#include "services/EventPump.h"
-
 namespace kz {
+namespace {
 
-class Command::Settlement : public services::system_events::Task {
+class Settlement : public services::system_events::Task {
 public:
     explicit Settlement(std::shared_ptr<bool> settled) : settled_(std::move(settled)) {}
     void run() override { *settled_ = true; }
@@ -13,16 +12,17 @@ private:
     std::shared_ptr<bool> settled_;
 };
 
+} // namespace
+
 Command::Command() = default;
 
 Command::~Command() {
-    if (settlement_)
-        services::system_events::post(std::move(settlement_));
+    settlement_.post();
 }
 
 CommandReceipt Command::requestReceipt() {
     CommandReceipt receipt;
-    settlement_ = std::make_unique<Settlement>(receipt.settled_);
+    settlement_ = services::system_events::Envelope(std::make_unique<Settlement>(receipt.settled_));
     return receipt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui_objects/Cookie.h"
 #include "kzcore/Registry.h"
+#include "services/EventPump.h"
 
 namespace osg {
 class Node;
@@ -73,8 +74,7 @@ public:
     CommandReceipt requestReceipt();
 
 private:
-    class Settlement;
-    std::unique_ptr<Settlement> settlement_;
+    services::system_events::Envelope settlement_;
 };
 
 class CommandRegistry : public Registry<Command> {

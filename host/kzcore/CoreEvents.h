@@ -37,8 +37,9 @@ private:
 /// Destroys a host array when it is executed, and only then.
 class FreeArrayEvent : public Event {
 public:
-    explicit FreeArrayEvent(vyArray* array) : array_(array) {}
+    explicit FreeArrayEvent(vyArray* array = nullptr) : array_(array) {}
 
+    void setArray(vyArray* array) { array_ = array; }
     void serialize(std::ostream& out) const override;
     void execute(EventExecutionContext& context) override;
 

@@ -7,6 +7,7 @@ namespace {
 
 using Handle = UserEventManager::Handle;
 using services::system_events::Coalescing;
+using services::system_events::Envelope;
 using services::system_events::Task;
 
 struct Registrations {
@@ -69,8 +70,8 @@ void UserEventManager::unregisterContext(Handle handle) {
     registrations().contexts.erase(handle);
 }
 
-void UserEventManager::post(Handle handle, std::unique_ptr<Event> event) {
-    services::system_events::post(std::make_unique<Delivery>(handle, std::move(event)));
+Envelope UserEventManager::prepare(Handle handle, std::unique_ptr<Event> event) {
+    return Envelope(std::make_unique<Delivery>(handle, std::move(event)));
 }
 
 UserEventManager& getTheSystemUserEventManager() {

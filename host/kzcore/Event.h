@@ -72,7 +72,9 @@ public:
     Handle registerContext(EventExecutionContext& context);
     /// Events still queued for the context are dropped. Host's thread only.
     void unregisterContext(Handle handle);
-    void post(Handle handle, std::unique_ptr<Event> event);
+    void post(Handle handle, std::unique_ptr<Event> event) { prepare(handle, std::move(event)).post(); }
+    /// For an event that is to be posted where nothing may fail.
+    services::system_events::Envelope prepare(Handle handle, std::unique_ptr<Event> event);
 };
 
 UserEventManager& getTheSystemUserEventManager();

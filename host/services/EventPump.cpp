@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -14,13 +13,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using Tasks = std::list<std::unique_ptr<Task>>;
+
 class Queue {
 public:
-    void push(std::unique_ptr<Task> task) {
+    void push(Tasks one) {
         const std::lock_guard lock(mutex_);
-        if (isAbsorbed(*task))
+        if (isAbsorbed(*one.front()))
             return;
-        tasks_.push_back(std::move(task));
+        tasks_.splice(tasks_.end(), one);
         posted_.notify_one();
         if (std::exchange(sleepsInSource_, false))
             source_->wake();
@@ -75,7 +76,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable posted_;
-    std::deque<std::unique_ptr<Task>> tasks_;
+    Tasks tasks_;
     InputSource* source_ = nullptr;
     bool sleepsInSource_ = false;
 };
@@ -91,7 +92,12 @@ std::vector<PpeDispatchHook*> hooks;
 } // namespace
 
 void post(std::unique_ptr<Task> task) {
-    queue().push(std::move(task));
+    Envelope(std::move(task)).post();
+}
+
+void Envelope::post() noexcept {
+    if (!contents_.empty())
+        queue().push(std::exchange(contents_, {}));
 }
 
 void setInputSource(InputSource& source) {

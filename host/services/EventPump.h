@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <memory>
 
 /// The host's event queue. Any thread may post; the host's thread runs what was posted, in order, when it
@@ -24,6 +25,21 @@ public:
 };
 
 void post(std::unique_ptr<Task> task);
+
+/// A task together with the memory that the queue needs for it, so that a destructor can post it.
+class Envelope {
+public:
+    Envelope() = default;
+    explicit Envelope(std::unique_ptr<Task> task) { contents_.push_back(std::move(task)); }
+    Envelope(Envelope&&) = default;
+    Envelope& operator=(Envelope&&) = default;
+
+    /// Leaves the envelope empty; an empty one posts nothing.
+    void post() noexcept;
+
+private:
+    std::list<std::unique_ptr<Task>> contents_;
+};
 
 /// A window system. Its input arrives only while the host's thread asks for it, so that thread sleeps there.
 class InputSource {

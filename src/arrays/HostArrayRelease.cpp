@@ -23,12 +23,11 @@ const FreeArrayContext& getFreeArrayContext() {
 
 } // namespace
 
-void releaseHostArray(vyArray* array) {
+void releaseHostArray(vyArray* array, services::system_events::Envelope& freeArrayEvent) {
     if (const auto hook = releaseHook.load())
         hook(array);
     else
-        getTheSystemUserEventManager().post(getFreeArrayContext().handle,
-                                            std::make_unique<FreeArrayEvent>(array));
+        freeArrayEvent.post();
 }
 
 void setReleaseHostArrayHook(void (*hook)(vyArray*)) {
@@ -38,9 +37,16 @@ void setReleaseHostArrayHook(void (*hook)(vyArray*)) {
 HeldHostArray holdHostArray(const vyArray* array) {
     if (!array)
         return nullptr;
-    HeldHostArray copy(vyCreateSharedDataCopy(array));
-    vySetArrayScope(copy.get(), vyPERSISTENT_SCOPE);
-    return copy;
+    // The event comes before the copy: on this thread, a copy that had no way back could not be destroyed.
+    auto event = std::make_unique<FreeArrayEvent>();
+    FreeArrayEvent& freeing = *event;
+    HostArrayReleaser releaser{
+        getTheSystemUserEventManager().prepare(getFreeArrayContext().handle, std::move(event))};
+
+    vyArray* const copy = vyCreateSharedDataCopy(array);
+    vySetArrayScope(copy, vyPERSISTENT_SCOPE);
+    freeing.setArray(copy);
+    return {copy, std::move(releaser)};
 }
 
 } // namespace kz::openscenegraph

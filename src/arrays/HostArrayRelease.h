@@ -1,19 +1,23 @@
 #pragma once
 
 #include "scene/Vocabulary.h"
+#include "services/EventPump.h"
 #include "vy/Array.h"
 
 namespace kz::openscenegraph {
 
 /// Sends the array back to be destroyed on the host's thread, or hands it to the release hook. Any thread.
-void releaseHostArray(vyArray* array);
+/// It is called by destructors, so the event that frees the array has been made beforehand.
+void releaseHostArray(vyArray* array, services::system_events::Envelope& freeArrayEvent);
 
 /// A host that installs a hook destroys the released arrays itself. The hook is called on whichever thread
 /// releases one; null removes it.
 VANTOR_EXPORT void setReleaseHostArrayHook(void (*hook)(vyArray*));
 
 struct HostArrayReleaser {
-    void operator()(vyArray* array) const { releaseHostArray(array); }
+    void operator()(vyArray* array) { releaseHostArray(array, freeArrayEvent); }
+
+    services::system_events::Envelope freeArrayEvent;
 };
 
 /// Keeps the host's data alive. May die on any thread: the array goes back to the host's.

@@ -1,6 +1,7 @@
 #include "kzcore/CoreEvents.h"
 #include "kzcore/SceneServer.h"
 #include "protocol/Commands.h"
+#include "scene/ParentLinks.h"
 #include "scene/RenderingExceptions.h"
 
 #include <osg/Camera>
@@ -74,7 +75,7 @@ void insertChild(Context& context, Cookie parent, Cookie child, std::uint32_t in
     osg::Node* node = requireNode(context, child);
     if (!group || !node)
         return;
-    if (getLineage(*group).contains(node) || !group->insertChild(index, node))
+    if (getLineage(*group).contains(node) || !group->insertChild(index, readyForParent(*node)))
         sendSceneTreeEditFailedEvent(context);
 }
 
@@ -84,7 +85,7 @@ void replaceChild(Context& context, Cookie parent, Cookie oldChild, Cookie newCh
     osg::Node* newNode = requireNode(context, newChild);
     if (!group || !oldNode || !newNode)
         return;
-    if (getLineage(*group).contains(newNode) || !group->replaceChild(oldNode, newNode))
+    if (getLineage(*group).contains(newNode) || !group->replaceChild(oldNode, readyForParent(*newNode)))
         sendSceneTreeEditFailedEvent(context);
 }
 

@@ -3,6 +3,7 @@
 #include "kzcore/DebugLogger.h"
 #include "scene/Layers.h"
 #include "scene/NodeRecords.h"
+#include "scene/ParentLinks.h"
 
 namespace kz::openscenegraph {
 namespace {
@@ -40,7 +41,7 @@ void CameraList::insertCamera(unsigned index, osg::Camera& camera, bool depthSor
     if (index > getNumCameras())
         throw InvalidCameraIndexException();
     attachFlags(camera, depthSorted);
-    root_->insertChild(index, &camera);
+    root_->insertChild(index, readyForParent(camera));
 }
 
 void CameraList::replaceCamera(osg::Camera& oldCamera, osg::Camera& newCamera, bool depthSorted) {
@@ -49,7 +50,7 @@ void CameraList::replaceCamera(osg::Camera& oldCamera, osg::Camera& newCamera, b
     if (!root_->containsNode(&oldCamera))
         throw NodeNotFoundException();
     attachFlags(newCamera, depthSorted);
-    root_->replaceChild(&oldCamera, &newCamera);
+    root_->replaceChild(&oldCamera, readyForParent(newCamera));
 }
 
 void CameraList::removeCamera(osg::Camera& camera) {
@@ -61,7 +62,7 @@ void CameraList::reorderCameras(std::span<osg::Node* const> nodes) {
     std::vector<osg::ref_ptr<osg::Node>> cameras;
     for (osg::Node* node : nodes)
         if (node && node->asCamera())
-            cameras.emplace_back(node);
+            cameras.emplace_back(readyForParent(*node));
     root_->removeChildren(0, root_->getNumChildren());
     for (const auto& camera : cameras)
         root_->addChild(camera);

@@ -4,6 +4,7 @@
 #include "scene/Layers.h"
 #include "scene/NodeRecords.h"
 #include "scene/RenderingExceptions.h"
+#include "scene/ScopeExit.h"
 #include "scene/VisitorRecords.h"
 #include "server/ServerImpl.h"
 
@@ -35,6 +36,33 @@ int queryFreeGpuMemory(unsigned contextId) {
     return values[1];
 }
 
+// OpenSceneGraph does not undo what it has pushed when an exception passes through it, so these two do.
+
+void cull(osgUtil::SceneView& view) {
+    osgUtil::CullVisitor& visitor = *view.getCullVisitor();
+    const ScopeExit restore([&visitor, settings = osg::CullSettings(visitor)] {
+        visitor.setCullSettings(settings);
+        visitor.getNodePath().clear();
+    });
+    view.cull();
+}
+
+void drawCulled(osgUtil::SceneView& view) {
+    osg::State& state = *view.getState();
+    // The state knows arrays by their addresses, which new ones may have taken by the next draw.
+    const ScopeExit forgetArrays([&state] {
+        if (state.getCurrentVertexArrayState())
+            state.disableAllVertexArrays();
+    });
+    try {
+        view.draw();
+    } catch (...) {
+        state.popAllStateSets();
+        state.apply();
+        throw;
+    }
+}
+
 class SceneRendererImpl final : public SceneRenderer {
 public:
     /// Counting walks every drawable once more, so it is done only when somebody listens.
@@ -44,7 +72,7 @@ public:
               unsigned mask) override {
         view.setCullMask(mask);
         timings.startPhase();
-        view.cull();
+        cull(view);
         timings.stopPhase(RenderTimings::Cull);
 
         if (counting_) {
@@ -55,9 +83,7 @@ public:
         }
 
         timings.startPhase();
-        view.draw();
-        // The state knows arrays by their addresses, which new ones may have taken by the next draw.
-        view.getState()->disableAllVertexArrays();
+        drawCulled(view);
         timings.stopPhase(RenderTimings::Draw);
     }
 
@@ -117,6 +143,9 @@ public:
         impl_.update();
         for (unsigned index = 0; index < impl_.cameras.getNumCameras(); ++index)
             drawCamera(index);
+        // The layers hold on to the state that they last drew with, textures and host arrays included.
+        if (!peeled_)
+            impl_.depthPeeler.releaseGLObjects();
         if (impl_.cameras.getNumCameras() == 0)
             letGoOfLastFrame();
 
@@ -254,13 +283,14 @@ private:
 
         impl_.depthPeeler.peelCamera(camera, view_, impl_.timings, impl_.statCounts, renderer_, visitor);
         ++impl_.peeledCameras;
+        peeled_ = true;
         return true;
     }
 
     /// The scene view holds on to what it drew, host arrays and buffer objects included, until its next pass.
     void letGoOfLastFrame() {
-        view_.cull();
-        view_.draw();
+        cull(view_);
+        drawCulled(view_);
     }
 
     void drawInOnePass(bool depthSorted) {
@@ -278,6 +308,7 @@ private:
     const gui_objects::Rectangle2i area_ = getDrawingViewport();
     io_utils::DebugLogger log_ = impl_.logs.openLog(DebugChannel::Drawing);
     SceneRendererImpl renderer_{impl_.collectStatistics};
+    bool peeled_ = false;
 };
 
 } // namespace

@@ -3,13 +3,12 @@
 #include <map>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 namespace kz::openscenegraph {
 
 struct ContextTexture::DeletionList {
     std::mutex mutex;
-    std::vector<GLuint> names;
+    std::list<GLuint> names;
 };
 
 namespace {
@@ -30,9 +29,8 @@ std::shared_ptr<ContextTexture::DeletionList> getList(unsigned contextId) {
 void deleteContextTextures(unsigned contextId) {
     const auto list = getList(contextId);
     const std::scoped_lock lock(list->mutex);
-    if (!list->names.empty())
-        glDeleteTextures(static_cast<GLsizei>(list->names.size()), list->names.data());
-    list->names.clear();
+    for (const GLuint name : std::exchange(list->names, {}))
+        glDeleteTextures(1, &name);
 }
 
 void forgetContextTextures(unsigned contextId) {
@@ -42,15 +40,16 @@ void forgetContextTextures(unsigned contextId) {
 
 void ContextTexture::generate(unsigned contextId) {
     recordTextureForDeletion();
+    name_ = {0};
     list_ = getList(contextId);
     contextId_ = contextId;
-    glGenTextures(1, &name_);
+    glGenTextures(1, &name_.front());
 }
 
 void ContextTexture::recordTextureForDeletion() {
     if (const auto list = std::exchange(list_, {}).lock()) {
         const std::scoped_lock lock(list->mutex);
-        list->names.push_back(name_);
+        list->names.splice(list->names.end(), name_);
     }
 }
 

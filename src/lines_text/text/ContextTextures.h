@@ -2,6 +2,7 @@
 
 #include <osg/GL>
 
+#include <list>
 #include <memory>
 
 /// A text may die on any thread, but its texture can be deleted only where its context is current. So the
@@ -24,7 +25,7 @@ public:
     ContextTexture& operator=(const ContextTexture&) = delete;
 
     bool existsIn(unsigned contextId) const { return contextId == contextId_ && !list_.expired(); }
-    GLuint getName() const { return name_; }
+    GLuint getName() const { return name_.empty() ? 0 : name_.front(); }
 
     /// Takes a new name from this context, which must be current, in place of any other.
     void generate(unsigned contextId);
@@ -36,7 +37,7 @@ public:
 private:
     std::weak_ptr<DeletionList> list_; ///< expires with the context, whose id may be used again
     unsigned contextId_ = 0;
-    GLuint name_ = 0;
+    std::list<GLuint> name_; ///< one at most, ready to move to that list without an allocation
 };
 
 } // namespace kz::openscenegraph

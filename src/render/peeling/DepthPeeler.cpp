@@ -4,6 +4,7 @@
 #include "render/peeling/TransparencyConditioningVisitor.h"
 #include "scene/DepthPeelingControls.h"
 #include "scene/Layers.h"
+#include "scene/ParentLinks.h"
 #include "scene/ScopeExit.h"
 #include "scene/VisitorRecords.h"
 
@@ -31,7 +32,7 @@ private:
 };
 
 [[nodiscard]] auto adopt(osg::Group& parent, osg::Node& child) {
-    parent.addChild(&child);
+    parent.addChild(readyForParent(child));
     return ScopeExit([&] { parent.removeChild(&child); });
 }
 
