@@ -14,7 +14,6 @@ class ExceptionEvent : public Event {
 public:
     explicit ExceptionEvent(RenderingException exception) : exception_(std::move(exception)) {}
 
-    const RenderingException& getException() const { return exception_; }
     void serialize(std::ostream& out) const override;
     void execute(EventExecutionContext& context) override;
 

@@ -25,7 +25,6 @@ SceneNodeException::SceneNodeException(ombix::COSInterfacePtr object, const MsgE
 }
 
 RenderingException describeCurrentException() {
-    constexpr const char* internalError = "KORVAX:InternalError";
     try {
         throw;
     } catch (const RenderingException& exception) {
@@ -35,9 +34,9 @@ RenderingException describeCurrentException() {
     } catch (const std::bad_alloc&) {
         return {"KORVAX:NoMem", "Out Of Memory"};
     } catch (const std::exception& exception) {
-        return {internalError, exception.what()};
+        return {services::internalError, exception.what()};
     } catch (...) {
-        return {internalError, "Unknown exception"};
+        return {services::internalError, "Unknown exception"};
     }
 }
 

@@ -21,10 +21,6 @@ public:
         return *this;
     }
 
-    const std::vector<Argument>& getArguments() const { return arguments_; }
-    const std::string& getComponent() const { return component_; }
-    const std::string& getKey() const { return key_; }
-
     /// "component:key"
     std::string getIdentifier() const { return component_ + ':' + key_; }
     /// The catalogue's sentence with the arguments filled in; the identifier when it has none.

@@ -24,7 +24,7 @@ void reportError(const std::exception& error) {
     if (const auto* forUser = dynamic_cast<const fl::except::IUserException*>(&error))
         report({Severity::Error, forUser->GetID(), error.what(), forUser->getPropertyName()});
     else
-        report({Severity::Error, "KORVAX:InternalError", error.what()});
+        report({Severity::Error, internalError, error.what()});
 }
 
 ReportHandler::ReportHandler(std::function<void(const Report&)> receive)

@@ -17,6 +17,9 @@ struct Report {
     std::string property; ///< the property at fault, if any
 };
 
+/// The identifier of a fault of the program, which has no message of its own.
+inline constexpr const char* internalError = "KORVAX:InternalError";
+
 std::ostream& operator<<(std::ostream& out, const Report& report);
 
 /// Hands the report to the newest `ReportHandler`, or writes it to standard error when there is none.
