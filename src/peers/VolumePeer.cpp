@@ -77,8 +77,10 @@ osg::ref_ptr<osg::Geode> makeCorners(const osg::BoundingBox& box) {
     const osg::ref_ptr vertices = new osg::Vec3Array;
     for (unsigned corner = 0; corner < 8; ++corner)
         vertices->push_back(box.corner(corner));
+    const osg::ref_ptr<osg::Geometry> corners = makeWhiteGeometry(GL_POINTS, vertices, 1);
+    corners->setDrawCallback(new osg::Drawable::DrawCallback); // draws nothing: they would show as specks
     osg::ref_ptr geode = new osg::Geode;
-    geode->addDrawable(makeWhiteGeometry(GL_POINTS, vertices, 1));
+    geode->addDrawable(corners);
     return geode;
 }
 

@@ -40,16 +40,17 @@ void forgetContextTextures(unsigned contextId) {
 
 void ContextTexture::generate(unsigned contextId) {
     recordTextureForDeletion();
-    name_ = {0};
+    entry_.resize(1);
     list_ = getList(contextId);
     contextId_ = contextId;
-    glGenTextures(1, &name_.front());
+    glGenTextures(1, &name_);
+    entry_.front() = name_;
 }
 
 void ContextTexture::recordTextureForDeletion() {
     if (const auto list = std::exchange(list_, {}).lock()) {
         const std::scoped_lock lock(list->mutex);
-        list->names.splice(list->names.end(), name_);
+        list->names.splice(list->names.end(), entry_);
     }
 }
 

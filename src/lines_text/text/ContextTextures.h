@@ -25,7 +25,7 @@ public:
     ContextTexture& operator=(const ContextTexture&) = delete;
 
     bool existsIn(unsigned contextId) const { return contextId == contextId_ && !list_.expired(); }
-    GLuint getName() const { return name_.empty() ? 0 : name_.front(); }
+    GLuint getName() const { return name_; }
 
     /// Takes a new name from this context, which must be current, in place of any other.
     void generate(unsigned contextId);
@@ -37,7 +37,8 @@ public:
 private:
     std::weak_ptr<DeletionList> list_; ///< expires with the context, whose id may be used again
     unsigned contextId_ = 0;
-    std::list<GLuint> name_; ///< one at most, ready to move to that list without an allocation
+    GLuint name_ = 0;
+    std::list<GLuint> entry_; ///< the name, ready to move to that list without an allocation
 };
 
 } // namespace kz::openscenegraph
