@@ -15,7 +15,7 @@ namespace {
 constexpr unsigned hangSeconds = 120;
 
 std::vector<services::Report> reports;
-std::string lastWords;
+std::string& lastWords = *new std::string; // still needed when leaks are looked for
 
 void sayLastWords(int signal) {
     [[maybe_unused]] const auto written = write(STDERR_FILENO, lastWords.data(), lastWords.size());
@@ -27,6 +27,10 @@ void sayLastWords(int signal) {
 // Every finding is to end in `sayLastWords`. Small scenes have no need for much memory.
 extern "C" const char* __asan_default_options() {
     return "abort_on_error=1:max_allocation_size_mb=512:hard_rss_limit_mb=3072";
+}
+// After some scenes, a few of Mesa's blocks outlive their context.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so";
 }
 extern "C" const char* __ubsan_default_options() {
     return "abort_on_error=1:print_stacktrace=1";

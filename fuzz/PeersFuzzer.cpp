@@ -22,14 +22,7 @@ void requireOnlyRefusals() {
 }
 
 void requireSame(const gui_objects::Image& first, const gui_objects::Image& second) {
-    require(second.getWidth() == first.getWidth(), "No second frame was drawn");
-    // After another figure, the first frame has been seen to put a few pixels of an edge on its other side.
-    constexpr int maxOutliers = 16;
-    int outliers = 0;
-    for (int y = 0; y < first.getHeight(); ++y)
-        for (int x = 0; x < first.getWidth(); ++x)
-            outliers += first.at(x, y) != second.at(x, y);
-    if (outliers <= maxOutliers)
+    if (first == second)
         return;
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     writePng(first, folder / "first.png");
@@ -42,6 +35,8 @@ void lookAt(kz::ZEPHCanvas& canvas, Dice& dice, bool withDashes) {
     const double side = dice.oneOf({0, 6, 60});
     const auto area = gui_objects::Rectangle2d::fromSize(corner.x, corner.y, side, side).asRectangle2i();
 
+    // The first frame of a figure is known to differ slightly, now and then, from all that follow.
+    canvas.drawFrame();
     const gui_objects::Image picture = canvas.capture();
     const kz::Canvas::Hit hit = canvas.hitTest(area);
     require(picture.getWidth() > 0, "No frame was drawn");
