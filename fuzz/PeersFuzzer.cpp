@@ -35,8 +35,6 @@ void lookAt(kz::ZEPHCanvas& canvas, Dice& dice, bool withDashes) {
     const double side = dice.oneOf({0, 6, 60});
     const auto area = gui_objects::Rectangle2d::fromSize(corner.x, corner.y, side, side).asRectangle2i();
 
-    // The first frame of a figure is known to differ slightly, now and then, from all that follow.
-    canvas.drawFrame();
     const gui_objects::Image picture = canvas.capture();
     const kz::Canvas::Hit hit = canvas.hitTest(area);
     require(picture.getWidth() > 0, "No frame was drawn");

@@ -13,6 +13,7 @@
 
 #include <osg/AlphaFunc>
 #include <osg/Billboard>
+#include <osg/BlendFunc>
 #include <osg/ClipNode>
 #include <osg/Geometry>
 #include <osg/TexEnv>
@@ -121,7 +122,7 @@ osg::ref_ptr<osg::Texture3D> makeTexture(osg::Image& image) {
 }
 
 void fillStateSet(osg::StateSet& stateSet, osg::Image& image) {
-    stateSet.setMode(GL_BLEND, osg::StateAttribute::ON);
+    stateSet.setAttributeAndModes(new osg::BlendFunc);
     stateSet.setAttribute(new osg::AlphaFunc(osg::AlphaFunc::GREATER, leastVisibleAlpha));
     setLayerRenderBin(stateSet, Layer::Middle, true, true);
     stateSet.setAttributeAndModes(makeUnlitMaterial({1, 1, 1, 1}));

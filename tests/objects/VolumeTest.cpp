@@ -54,6 +54,14 @@ TEST_F(VolumeTest, AVoxelShowsWhereTheLimitsPutIt) {
     EXPECT_TRUE(inkBounds(draw()).isEmpty());
 }
 
+TEST_F(VolumeTest, IsBlendedEvenWhenNothingElseIsDrawn) {
+    figure.setColor(blue);
+    addVoxel({20, 30, 60}, 7, 1, 3, {255, 0, 0, 20});
+    const Color4b mixed = draw().at(50, 74);
+    EXPECT_GT(mixed.red, 30);
+    EXPECT_GT(mixed.blue, 30);
+}
+
 TEST_F(VolumeTest, TwoVolumesKeepTheirOwnPlaces) {
     addVoxel({0, 30, 10}, 2, 2, 2, red);
     addVoxel({55, 30, 60}, 5, 2, 1, blue);
