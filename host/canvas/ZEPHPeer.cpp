@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace kz {
@@ -37,6 +38,13 @@ bool isSoftwareRenderer() {
                                [&](const char* mark) { return renderer.find(mark) != renderer.npos; });
 }
 
+/// Mesa's software rasteriser reads the pending work of all its contexts while their own threads add to it,
+/// and now and then crashes on what it finds. So its contexts take turns; they share its threads anyway.
+[[nodiscard]] std::unique_lock<std::recursive_mutex> takeTurn(bool maybeSoftware) {
+    static std::recursive_mutex turn;
+    return maybeSoftware ? std::unique_lock(turn) : std::unique_lock<std::recursive_mutex>();
+}
+
 void turnUpright(Image& image) {
     for (int low = 0, high = image.getHeight() - 1; low < high; ++low, --high)
         std::swap_ranges(&image.at(0, low), &image.at(0, low) + image.getWidth(), &image.at(0, high));
@@ -47,7 +55,10 @@ void turnUpright(Image& image) {
 void ZEPHPeer::attachProxy(SceneServerProxy& proxy) {
     proxy_ = &proxy;
     input_.emplace(proxy);
-    thread_.emplace(proxy, [this] { context_.reset(); });
+    thread_.emplace(proxy, [this] {
+        const auto turn = takeTurn(software_);
+        context_.reset();
+    });
 }
 
 void ZEPHPeer::fillScreenInfo(gui_objects::scene_server::ScreenInfo& info) {
@@ -88,12 +99,14 @@ std::unique_ptr<GLContext> ZEPHPeer::createContext() const {
 }
 
 void ZEPHPeer::replaceContext(const Window* window) {
+    const auto turn = takeTurn(true);
     context_.reset();
     window_ = window;
     if (isPainting() && !window_)
         return;
     context_ = createContext();
-    services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(isSoftwareRenderer());
+    software_ = isSoftwareRenderer();
+    services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(software_);
 
     const std::unique_ptr<ContextId> former = std::exchange(contextId_, std::make_unique<ContextId>());
     proxy_->restart(contextId_->get(), true);
@@ -102,6 +115,7 @@ void ZEPHPeer::replaceContext(const Window* window) {
 void ZEPHPeer::restartInSameContext() {
     if (isPainting())
         return;
+    const auto turn = takeTurn(software_);
     context();
     proxy_->restart(contextId_->get(), false);
 }
@@ -125,10 +139,13 @@ void ZEPHPeer::drawFrame() {
         return;
     if (isPainting()) {
         const Image picture = paint();
-        if (window_)
+        if (window_) {
+            const auto turn = takeTurn(software_);
             context().show(picture);
+        }
         return;
     }
+    const auto turn = takeTurn(software_);
     context().setSize(options_.width, options_.height);
     FrameBracket frame(*proxy_);
     proxy_->draw(contextId_->get(), false, 1, 1);
@@ -163,6 +180,7 @@ Image ZEPHPeer::paint() {
 }
 
 Image ZEPHPeer::drawAndRead(int width, int height, const CaptureOptions& options) {
+    const auto turn = takeTurn(software_);
     context().setSize(width, height);
     proxy_->draw(contextId_->get(), options.flip, options.scale, options.scale);
     Image image = context().readPixels(width, height);

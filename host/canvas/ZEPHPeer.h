@@ -48,6 +48,7 @@ private:
     /// Outlives the context and the server, so that no other canvas takes it while objects still bear it.
     std::unique_ptr<ContextId> contextId_;
     std::unique_ptr<GLContext> context_;
+    bool software_ = true; ///< the context's renderer, until it is known not to be
     const Window* window_ = nullptr;
     bool exposePending_ = false;
     std::optional<InputRouter> input_;
