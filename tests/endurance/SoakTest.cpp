@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -94,13 +95,18 @@ TEST_F(Soak, RoundsOfCreatingDrawingAndDestroyingLeaveNothingBehind) {
     runRounds(warmUpRounds);
     // What a canvas keeps for its next frame: programs, and the layers of its depth peeling.
     const GLCensus kept = countGLObjects(views[0].canvas, namesUsed);
-    const std::int64_t heapBefore = getHeapBytes();
-    runRounds(numRounds);
-    const std::int64_t growth = getHeapBytes() - heapBefore;
-    std::cout << "The heap of " << heapBefore << " bytes grew by " << growth << " in " << numRounds
-              << " rounds; kept " << testing::PrintToString(kept) << '\n';
+    std::array<std::int64_t, 5> growths{};
+    for (std::int64_t& growth : growths) {
+        const std::int64_t before = getHeapBytes();
+        runRounds(numRounds / static_cast<int>(growths.size()));
+        growth = getHeapBytes() - before;
+    }
+    std::cout << "The heap of " << getHeapBytes() << " bytes grew by " << testing::PrintToString(growths)
+              << " in the fifths of " << numRounds << " rounds; kept " << testing::PrintToString(kept)
+              << '\n';
 
-    EXPECT_LT(growth, 64 * 1024);
+    // A leak shows in every stretch. The rasteriser's pools, which follow its threads' timing, only in some.
+    EXPECT_LT(std::ranges::min(growths), 8 * 1024);
     EXPECT_EQ(vyCountArrays().live, 0u);
     const Cookie nextToken = client.sendACT();
     for (auto token = firstToken.getValue(); token < nextToken.getValue(); ++token)
