@@ -28,7 +28,9 @@ private:
 /// Keeps the statistics of the frames drawn while it lives.
 class StatisticsRecorder : public kz::RenderStatisticsListener {
 public:
-    explicit StatisticsRecorder(kz::SceneClient& client) : client_(client) { client.addRenderStatisticsListener(this); }
+    explicit StatisticsRecorder(kz::SceneClient& client) : client_(client) {
+        client.addRenderStatisticsListener(this);
+    }
     ~StatisticsRecorder() override { client_.removeRenderStatisticsListener(this); }
 
     std::vector<kz::RenderStatistics> frames;
