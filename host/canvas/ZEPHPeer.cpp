@@ -7,6 +7,7 @@
 #include "services/OpenGLState.h"
 
 #include <GL/gl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <mutex>
@@ -43,6 +44,13 @@ bool isSoftwareRenderer() {
 [[nodiscard]] std::unique_lock<std::recursive_mutex> takeTurn(bool maybeSoftware) {
     static std::recursive_mutex turn;
     return maybeSoftware ? std::unique_lock(turn) : std::unique_lock<std::recursive_mutex>();
+}
+
+/// A software rasteriser allocates and frees tens of megabytes in each pass. Off the main thread the C
+/// library unmaps every heap that falls empty, and a frame then spends a third of its time on page faults.
+void keepFreedHeaps() {
+    constexpr int heapBytes = 64 << 20;
+    mallopt(M_TOP_PAD, heapBytes);
 }
 
 void turnUpright(Image& image) {
@@ -106,6 +114,8 @@ void ZEPHPeer::replaceContext(const Window* window) {
         return;
     context_ = createContext();
     software_ = isSoftwareRenderer();
+    if (software_)
+        keepFreedHeaps();
     services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(software_);
 
     const std::unique_ptr<ContextId> former = std::exchange(contextId_, std::make_unique<ContextId>());
