@@ -24,11 +24,15 @@ auto tieFields(Statistics& s) {
                     s.numVisited, s.numVisible, s.reserved, s.numPeeledCameras, s.freeGpuMemory);
 }
 
+/// Reads the numbers in turn until the stream ends; those after the end stay 0.
+template <class... Numbers>
+void readUpToEnd(std::istream& in, Numbers&... numbers) {
+    ((in >> numbers, !in.eof()) && ...);
+}
+
 void readPointerRecord(std::istream& in, UI_EventRecord::Type type, UI_EventRecord& record) {
     int button = 0, x = 0, y = 0, globalX = 0, globalY = 0, modifiers = 0;
-    readAll(in, button, x, y, globalX, globalY, modifiers);
-    if (!in.good())
-        return;
+    readUpToEnd(in, button, x, y, globalX, globalY, modifiers);
     if (type == UI_EventRecord::ButtonDown)
         record.initializeButtonDown(button, x, y, modifiers, false, globalX, globalY);
     else if (type == UI_EventRecord::ButtonMotion)
@@ -39,9 +43,7 @@ void readPointerRecord(std::istream& in, UI_EventRecord::Type type, UI_EventReco
 
 void readKeyRecord(std::istream& in, UI_EventRecord::Type type, UI_EventRecord& record) {
     int key = 0, character = 0, modifiers = 0;
-    readAll(in, key, character, modifiers);
-    if (!in.good())
-        return;
+    readUpToEnd(in, key, character, modifiers);
     if (type == UI_EventRecord::KeyDown)
         record.initializeKeyDown(key, character, modifiers);
     else
@@ -151,6 +153,8 @@ void write(std::ostream& out, const UI_EventRecord& record) {
 void read(std::istream& in, UI_EventRecord& record) {
     UI_EventRecord::Type type = UI_EventRecord::None;
     read(in, type);
+    if (in.eof())
+        return;
     if (UI_EventRecord(type).isPointerEvent())
         readPointerRecord(in, type, record);
     else if (UI_EventRecord(type).isKeyEvent())

@@ -76,7 +76,8 @@ void read(std::istream& in, gui_objects::Rectangle2i& rectangle);
 void write(std::ostream& out, const gui_objects::Point3d& point);
 void read(std::istream& in, gui_objects::Point3d& point);
 
-/// Neither the double click nor what was hit travels.
+/// Neither the double click nor what was hit travels. A record cut short after its type is made with the
+/// numbers that it kept, the others 0.
 void write(std::ostream& out, const UI_EventRecord& record);
 void read(std::istream& in, UI_EventRecord& record);
 
