@@ -26,8 +26,12 @@ int askJavaPeerClass(const char* methodName) {
     return xrjCall<int>(type.get(), require(xrjGetStaticMethod(type.get(), methodName, "()I")));
 }
 
+bool isJavaReachable() {
+    return svIsJavaEnabled() && GetJNIEnvR();
+}
+
 int getJavaDefaultScreenResolution() {
-    return svIsJavaEnabled() ? askJavaPeerClass("getDefaultScreenResolution") : screenResolutionWithoutJava;
+    return isJavaReachable() ? askJavaPeerClass("getDefaultScreenResolution") : screenResolutionWithoutJava;
 }
 
 } // namespace kz::openscenegraph

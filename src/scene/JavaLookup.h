@@ -21,6 +21,9 @@ javlink::Member require(javlink::Member found);
 
 /// The rest throw them too.
 jdraw::JObject createJavaObject(const char* className, const char* signature, javlink::Arguments arguments);
+/// Whether the host has Java and its virtual machine serves this thread. The machine may fail to start,
+/// which the host cannot tell beforehand.
+bool isJavaReachable();
 /// Calls a static method of the peer class that takes nothing and gives an int.
 int askJavaPeerClass(const char* methodName);
 int getJavaDefaultScreenResolution();

@@ -48,6 +48,17 @@ TEST(BrokenJava, SwitchedOffLeavesDefaults) {
     EXPECT_THROW(kz::JavaCanvas(10, 10), javlink::JavaUnavailableException);
 }
 
+TEST(BrokenJava, AMachineThatCannotStartLeavesDefaults) {
+    if (rerunWith({{"_JAVA_OPTIONS", "-Xno-such-option"}}))
+        return;
+    EXPECT_TRUE(svIsJavaEnabled());
+    testing::internal::CaptureStdout();
+    const auto proxy = kz::createJavaSceneServer();
+    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::StartsWith("Couldn't start Java"));
+    expectNoPeer(*proxy);
+    withClient(*proxy, [](kz::SceneClient& client) { EXPECT_EQ(client.getScreenResolution(), 116); });
+}
+
 TEST(BrokenJava, APeerThatThrowsIsReportedAndLeftOut) {
     if (rerunWith({{"_JAVA_OPTIONS", incompleteClasses + " -Dpeer.fails=true"}}))
         return;

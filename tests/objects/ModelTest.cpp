@@ -117,6 +117,35 @@ TEST_F(ModelTest, IsBlendedOnceAndInItsPlaceAmongOtherGlass) {
     }
 }
 
+TEST_F(ModelTest, StrengthsAreClampedAndTheExponentIsOpenGLsShininess) {
+    ModelFile& model = addModel(write("triangle.osg", osgText));
+    camera.setAmbientLightColor({100, 100, 100});
+    // The light falls at 60 degrees and the view is along z, so the halfway vector is at 30 degrees.
+    camera.add<LightSource>().setPosition({std::sqrt(3), 0, 1});
+    const auto highlight = static_cast<std::uint8_t>(255 * std::pow(std::cos(M_PI / 6), 10));
+
+    const struct {
+        const char* what;
+        float ambient, diffuse, specular, exponent, reflectance;
+        Color4b expected;
+    } cases[] = {
+        {"out of range", 1.5, -1, -1, 10, 1, {100, 0, 0}},
+        {"white highlight", 0, 0, 1, 10, 1, {highlight, highlight, highlight}},
+        {"red highlight", 0, 0, 1, 10, 0, {highlight, 0, 0}},
+        {"exponent beyond OpenGL's", 0, 0, 1, 200, 1, {0, 0, 0}},
+    };
+    for (const auto& [what, ambient, diffuse, specular, exponent, reflectance, expected] : cases) {
+        SCOPED_TRACE(what);
+        model.setAmbientStrength(ambient, ClientEnum::Public);
+        model.setDiffuseStrength(diffuse, ClientEnum::Public);
+        model.setSpecularStrength(specular, ClientEnum::Public);
+        model.setSpecularExponent(exponent, ClientEnum::Public);
+        model.setSpecularColorReflectance(reflectance, ClientEnum::Public);
+        EXPECT_THAT(draw().at(20, 20), IsNearColor(expected, 2));
+        EXPECT_THAT(canvas().printToImage().at(20, 20), IsNearColor(expected, 2));
+    }
+}
+
 TEST_F(ModelTest, TheFileIsReadOnlyWhenTheCacheCannotAnswer) {
     ModelFile& model = addModel(write("a.osg", osgText));
     const osg::ref_ptr<osg::Node> first = model.getNode();

@@ -6,7 +6,6 @@
 #include "server/java/JavaCommandSender.h"
 #include "server/java/JavaImage.h"
 #include "server/java/JavaMember.h"
-#include "services/Java.h"
 #include "services/Reports.h"
 #include "services/System.h"
 
@@ -40,7 +39,7 @@ void callWhileDying(const auto& call) noexcept {
 
 class JavaOsgSceneServerProxy final : public OsgSceneServerProxy, public JavaSceneServerPeerOwner {
 public:
-    JavaOsgSceneServerProxy() : peer_(svIsJavaEnabled() ? createPeer() : nullptr) {
+    JavaOsgSceneServerProxy() : peer_(isJavaReachable() ? createPeer() : nullptr) {
         getOsgServer().setFontFactory(&jdraw::JdrawFontFactory::getInstance());
         if (!peer_)
             return;
