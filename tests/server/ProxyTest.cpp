@@ -106,6 +106,32 @@ TEST(ProxyWithoutAPeer, GivesDefaultsAndLeavesCommandsWithTheirSender) {
     EXPECT_NE(command, nullptr);
 }
 
+TEST(ProxyWithoutAPeer, SendsTheRemovalOfAContextAsOneCommandToNoClient) {
+    struct Sent {
+        int clientId;
+        std::string text;
+        bool urgent;
+        bool operator==(const Sent&) const = default;
+    };
+    struct Recorder final : kz::CommandSender {
+        explicit Recorder(std::vector<Sent>& sent) : sent_(sent) {}
+        std::unique_ptr<CommandSender> clone() const override { return std::make_unique<Recorder>(sent_); }
+        void send(int clientId, std::unique_ptr<kz::Command>& command, bool urgent) override {
+            std::ostringstream text;
+            command->serialize(text);
+            sent_.push_back({clientId, text.str(), urgent});
+        }
+        std::vector<Sent>& sent_;
+    };
+    std::vector<Sent> sent;
+    const auto proxy = createZEPHSceneServerProxy();
+    auto& server = dynamic_cast<OsgSceneServer&>(*proxy->getServer());
+    server.setCommandSender(Recorder(sent));
+
+    server.removeCommandExecutionContext(5);
+    EXPECT_THAT(sent, ElementsAre(Sent{0, "remove context 5\n", false}));
+}
+
 TEST(ProxyWithoutAPeer, RunsCommandsAtOnceWithTheTestSender) {
     const auto proxy = createZEPHSceneServerProxy();
     auto& server = dynamic_cast<OsgSceneServer&>(*proxy->getServer());
