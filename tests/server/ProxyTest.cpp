@@ -8,6 +8,8 @@
 #include "support/FigureTest.h"
 #include "support/Listeners.h"
 
+#include <osg/Camera>
+
 namespace {
 
 using namespace graphics::scene;
@@ -130,6 +132,21 @@ TEST(ProxyWithoutAPeer, SendsTheRemovalOfAContextAsOneCommandToNoClient) {
 
     server.removeCommandExecutionContext(5);
     EXPECT_THAT(sent, ElementsAre(Sent{0, "remove context 5\n", false}));
+}
+
+TEST(ProxyWithoutAPeer, RemovesOnlyACameraThatIsInTheListAndComplainsOfNoOther) {
+    const auto proxy = createZEPHSceneServerProxy();
+    kz::SceneServerBackEnd& server = *proxy->getBackEnd();
+    const osg::ref_ptr<osg::Camera> listed = new osg::Camera, unlisted = new osg::Camera;
+    const osg::ref_ptr<osg::Group> group = new osg::Group;
+    server.insertCamera(1, listed, 0, false);
+
+    for (osg::Node* node : std::initializer_list<osg::Node*>{unlisted, group, nullptr})
+        server.removeCamera(1, node);
+    EXPECT_EQ(listed->getNumParents(), 1u);
+    server.removeCamera(1, listed);
+    EXPECT_EQ(listed->getNumParents(), 0u);
+    EXPECT_THAT(::test::takeReports(), testing::IsEmpty());
 }
 
 TEST(ProxyWithoutAPeer, RunsCommandsAtOnceWithTheTestSender) {
