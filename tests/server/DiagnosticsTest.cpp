@@ -105,7 +105,8 @@ TEST_F(Diagnostics, TheReportListsPeersTheTreeAndWhatIsNotInIt) {
 TEST_F(Diagnostics, AFileThatIsNotSavedIsReportedToWhoeverAskedForIt) {
     const TemporaryFolder folder;
     std::filesystem::create_symlink("/dev/full", folder / "full.stats");
-    for (const char* name : {"missing/scene.stats", "full.stats", "missing/scene.osg", "scene.STATS"}) {
+    for (const char* name :
+         {"missing/scene.stats", "full.stats", "missing/scene.osg", "scene.STATS", "stats"}) {
         client().writeToFile(folder / name, "");
         canvas().finish();
         const auto reports = takeReports();
@@ -118,6 +119,18 @@ TEST_F(Diagnostics, AFileThatIsNotSavedIsReportedToWhoeverAskedForIt) {
     kz::EventSink sink;
     kz::createSceneClient(canvas().getServer(), sink)->writeToFile(folder / "missing/scene.stats", "");
     canvas().finish();
+}
+
+TEST_F(Diagnostics, OnlyANameThatEndsInStatsGetsTheReport) {
+    addRectangle(addPixelCamera(), {0, 0, 10, 10}, red);
+    canvas().update(figure);
+    const TemporaryFolder folder;
+    for (const char* name : {"scene.stats", "scene.stats.osg"})
+        client().writeToFile(folder / name, "");
+    canvas().finish();
+
+    EXPECT_THAT(readFile(folder / "scene.stats"), StartsWith("client: clientId = 1\n"));
+    EXPECT_THAT(readFile(folder / "scene.stats.osg"), StartsWith("Group {"));
 }
 
 TEST_F(Diagnostics, AnOlderFileIsEitherReplacedOrReportedAndLeftAsItWas) {

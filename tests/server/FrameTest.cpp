@@ -2,6 +2,8 @@
 #include "support/FigureTest.h"
 #include "support/Listeners.h"
 
+#include <osg/GLExtensions>
+
 #include <GL/gl.h>
 
 namespace {
@@ -72,6 +74,31 @@ TEST_F(Frame, ReportsTheErrorsThatOpenGLHasPending) {
     EXPECT_EQ(reports[0].text, "OpenGL error: Numeric argument out of range");
 }
 
+TEST_F(Frame, NamesAnOpenGLErrorWithoutATextByItsNumber) {
+    draw();
+    canvas().runOnRenderingThread([](auto&) {
+        using Generate = void(GLAPIENTRY*)(GLsizei, GLuint*);
+        using Bind = void(GLAPIENTRY*)(GLenum, GLuint);
+        const auto generate = reinterpret_cast<Generate>(osg::getGLExtensionFuncPtr("glGenFramebuffers"));
+        const auto bind = reinterpret_cast<Bind>(osg::getGLExtensionFuncPtr("glBindFramebuffer"));
+        const auto destroy = reinterpret_cast<Generate>(osg::getGLExtensionFuncPtr("glDeleteFramebuffers"));
+        GLint former = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &former);
+        GLuint empty = 0;
+        generate(1, &empty);
+        bind(GL_FRAMEBUFFER, empty);
+        glClear(GL_COLOR_BUFFER_BIT); // a framebuffer without attachments is incomplete
+        bind(GL_FRAMEBUFFER, former);
+        destroy(1, &empty);
+    });
+    canvas().drawFrame();
+
+    const auto reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].identifier, "KORVAX:KZ:OpenGLException");
+    EXPECT_EQ(reports[0].text, "OpenGL error: 1286");
+}
+
 TEST_F(Frame, StatisticsCoverOneUpdate) {
     Camera& camera = addPixelCamera();
     addRectangle(camera, {0, 0, 10, 10}, red);
@@ -88,6 +115,44 @@ TEST_F(Frame, StatisticsCoverOneUpdate) {
     EXPECT_EQ(s.numVisible, 2);
     EXPECT_GT(s.draw, 0);
     EXPECT_GE(s.frame, s.preDraw + s.clear + s.conditioning + s.update + s.cull + s.draw + s.postDraw - 1e-9);
+}
+
+TEST_F(Frame, StatisticsAddUpTheDrawsOfAllTiles) {
+    addRectangle(addPixelCamera(), {0, 0, 100, 100}, red);
+    draw();
+
+    StatisticsRecorder recorder(client());
+    draw({.tile = 50});
+    ASSERT_EQ(recorder.frames.size(), 1u);
+    const kz::RenderStatistics& s = recorder.frames[0];
+    EXPECT_EQ(s.numVisited, 4);
+    EXPECT_EQ(s.numVisible, 4);
+    EXPECT_EQ(s.reserved, 0);
+    EXPECT_EQ(s.numPeeledCameras, 0);
+}
+
+TEST_F(Frame, AFrameThatFailsTheContextCheckSpendsAllOfItsTimeAfterDrawing) {
+    addRectangle(addPixelCamera(), {0, 0, 10, 10}, red);
+    draw();
+    canvas().restart(kz::ZEPHCanvas::Restart::SameContext);
+
+    StatisticsRecorder recorder(client());
+    canvas().runOnRenderingThread([](auto& proxy) {
+        GLint limits[2] = {};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, limits);
+        proxy.resize(0, 0, limits[0] + 1, 10);
+        proxy.beginFrame();
+        proxy.draw(0, false, 1, 1);
+        proxy.endFrame();
+    });
+    EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:KZ:OpenGLViewportSize"));
+    ASSERT_EQ(recorder.frames.size(), 1u);
+    kz::RenderStatistics s = recorder.frames[0];
+    EXPECT_GT(s.postDraw, 0);
+    // Only the two readings of the clock at the end of the frame lie between them.
+    EXPECT_NEAR(s.frame, s.postDraw, 0.01);
+    s.frame = s.postDraw = 0;
+    EXPECT_EQ(s, kz::RenderStatistics());
 }
 
 TEST_F(Frame, IsTheSameAfterEitherRestart) {

@@ -8,6 +8,8 @@
 #include "support/FigureTest.h"
 #include "support/Listeners.h"
 
+#include <osg/Camera>
+
 namespace {
 
 using namespace graphics::scene;
@@ -104,6 +106,47 @@ TEST(ProxyWithoutAPeer, GivesDefaultsAndLeavesCommandsWithTheirSender) {
     std::unique_ptr<kz::Command> command = std::make_unique<TickCommand>(0);
     proxy->getServer()->sendCommand(1, std::move(command), false);
     EXPECT_NE(command, nullptr);
+}
+
+TEST(ProxyWithoutAPeer, SendsTheRemovalOfAContextAsOneCommandToNoClient) {
+    struct Sent {
+        int clientId;
+        std::string text;
+        bool urgent;
+        bool operator==(const Sent&) const = default;
+    };
+    struct Recorder final : kz::CommandSender {
+        explicit Recorder(std::vector<Sent>& sent) : sent_(sent) {}
+        std::unique_ptr<CommandSender> clone() const override { return std::make_unique<Recorder>(sent_); }
+        void send(int clientId, std::unique_ptr<kz::Command>& command, bool urgent) override {
+            std::ostringstream text;
+            command->serialize(text);
+            sent_.push_back({clientId, text.str(), urgent});
+        }
+        std::vector<Sent>& sent_;
+    };
+    std::vector<Sent> sent;
+    const auto proxy = createZEPHSceneServerProxy();
+    auto& server = dynamic_cast<OsgSceneServer&>(*proxy->getServer());
+    server.setCommandSender(Recorder(sent));
+
+    server.removeCommandExecutionContext(5);
+    EXPECT_THAT(sent, ElementsAre(Sent{0, "remove context 5\n", false}));
+}
+
+TEST(ProxyWithoutAPeer, RemovesOnlyACameraThatIsInTheListAndComplainsOfNoOther) {
+    const auto proxy = createZEPHSceneServerProxy();
+    kz::SceneServerBackEnd& server = *proxy->getBackEnd();
+    const osg::ref_ptr<osg::Camera> listed = new osg::Camera, unlisted = new osg::Camera;
+    const osg::ref_ptr<osg::Group> group = new osg::Group;
+    server.insertCamera(1, listed, 0, false);
+
+    for (osg::Node* node : std::initializer_list<osg::Node*>{unlisted, group, nullptr})
+        server.removeCamera(1, node);
+    EXPECT_EQ(listed->getNumParents(), 1u);
+    server.removeCamera(1, listed);
+    EXPECT_EQ(listed->getNumParents(), 0u);
+    EXPECT_THAT(::test::takeReports(), testing::IsEmpty());
 }
 
 TEST(ProxyWithoutAPeer, RunsCommandsAtOnceWithTheTestSender) {
