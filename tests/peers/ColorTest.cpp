@@ -34,6 +34,31 @@ TEST_F(Colors, ObjectColorIsBlendedOnlyWhenItsTypeHasAlpha) {
     EXPECT_EQ(picture.at(50, 50), blue);
 }
 
+TEST_F(Colors, VaryingColorsAreBlendedOnlyWhenTheirTypeHasAlpha) {
+    addRectangle(camera, {0, 0, 100, 100}, blue);
+    constexpr Color4b faint{255, 0, 0, 51};
+    struct Case {
+        ColorBinding binding;
+        ColorType type;
+        Color4b expected;
+    };
+    const Case cases[] = {{ColorBinding::Discrete, ColorType::TrueColorAlpha, {51, 0, 204}},
+                          {ColorBinding::Discrete, ColorType::TrueColor, red},
+                          {ColorBinding::Interpolated, ColorType::TrueColorAlpha, {51, 0, 204}},
+                          {ColorBinding::Interpolated, ColorType::TrueColor, red}};
+    for (const Case& c : cases) {
+        const double x = 25.0 * (&c - cases);
+        auto& face = addRectangle(camera, {x, 0, x + 25, 100}, faint);
+        face.setColors(c.binding, std::vector(c.binding == ColorBinding::Discrete ? 1 : 4, faint));
+        face.setColorType(c.type);
+    }
+
+    const auto picture = draw();
+    for (const Case& c : cases)
+        EXPECT_THAT(picture.at(static_cast<int>(25 * (&c - cases) + 12), 50), IsNearColor(c.expected, 1))
+            << &c - cases;
+}
+
 TEST_F(Colors, DiscreteColorsFillOnePrimitiveEach) {
     addTwoSquares().setColors(ColorBinding::Discrete, {red, green});
 
