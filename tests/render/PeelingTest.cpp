@@ -61,11 +61,13 @@ Quadrilateral& addPane(ParentNode& parent, const Pane& pane) {
     return face;
 }
 
-void expectPanesInOrder(const Image& image, int y = 50) {
+/// The camera's x may be squeezed into part of the canvas, which then begins at `left`.
+void expectPanesInOrder(const Image& image, int y = 50, int left = 0, int squeeze = 1) {
     for (const int x : {10, 28, 32, 48, 52, 68, 75, 90}) {
         std::vector<Pane> order(std::begin(panes), std::end(panes));
         std::ranges::sort(order, {}, [x](const Pane& pane) { return pane.depthAt(x); });
-        EXPECT_THAT(image.at(x, y), IsBlendOf({order[0].color, order[1].color, order[2].color}))
+        EXPECT_THAT(image.at(left + x / squeeze, y),
+                    IsBlendOf({order[0].color, order[1].color, order[2].color}))
             << "at " << x;
     }
 }
@@ -217,6 +219,15 @@ TEST_F(Peeling, SurvivesRestartsTilesFlipAndResize) {
     }
     canvas().resize(100, 300);
     expectPanesInOrder(draw(), 280);
+}
+
+TEST_F(Peeling, PeelsACameraThatCoversPartOfTheCanvas) {
+    Camera& camera = addCrossingPanes();
+    camera.setViewport({51, 21, 101, 101});
+    const Image plain = draw();
+    expectPanesInOrder(plain, 60, 50, 2);
+    const test::Likeness alike{.tolerance = rounding, .reach = 1};
+    EXPECT_TRUE(picturesAgree(plain, draw({.tile = 37, .flip = true}), alike));
 }
 
 TEST_F(Peeling, DrawsEachCameraOverTheOneBeforeAndItsLayersInOrder) {
