@@ -313,6 +313,45 @@ TEST_F(Peeling, BlendsEveryKindOnceBehindGlass) {
     EXPECT_THAT(image.at(73, 33), IsBlendOf({greenGlass, blueGlass})) << "corner of the dot";
 }
 
+TEST_F(Peeling, PutsDotsOnThePixelGrid) {
+    // An odd diameter centres a dot on the pixel that holds its vertex, an even one on that pixel's lower
+    // left corner.
+    struct Case {
+        double diameter;
+        Point3d vertex;
+        Rectangle2i covered;
+        int count;
+    };
+    const Case cases[] = {{2, {40.3, 40.6, 0}, {39, 39, 41, 41}, 4},
+                          {3, {60.3, 60.6, 0}, {59, 59, 62, 62}, 9},
+                          {4, {80.3, 20.6, 0}, {78, 18, 82, 22}, 12}};
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, everywhere, blueGlass, -10);
+    for (const Case& c : cases) {
+        auto& dot = camera.add<Marker>();
+        dot.setStyle(PrimMarkerStyle::Dot);
+        dot.setSize(3 * c.diameter);
+        dot.setVertices({c.vertex});
+        dot.setEdgeColor(test::red);
+    }
+
+    const Image image = draw();
+    for (const Case& c : cases) {
+        int count = 0, left = 100, bottom = 100, right = 0, top = 0;
+        for (int x = c.covered.getXMin() - 3; x < c.covered.getXMax() + 3; ++x) {
+            for (int y = c.covered.getYMin() - 3; y < c.covered.getYMax() + 3; ++y) {
+                if (image.at(x, y) == test::red) {
+                    ++count;
+                    std::tie(left, bottom) = std::pair(std::min(left, x), std::min(bottom, y));
+                    std::tie(right, top) = std::pair(std::max(right, x + 1), std::max(top, y + 1));
+                }
+            }
+        }
+        EXPECT_EQ(Rectangle2i(left, bottom, right, top), c.covered) << c.diameter;
+        EXPECT_EQ(count, c.count) << c.diameter;
+    }
+}
+
 TEST_F(Peeling, IsNotStartedByTextsDotsOrOtherLayersAndLeavesThemAsTheyWere) {
     Camera& camera = addSortedCamera();
     auto& dots = camera.add<Marker>();
