@@ -230,6 +230,20 @@ TEST_F(Peeling, PeelsACameraThatCoversPartOfTheCanvas) {
     EXPECT_TRUE(picturesAgree(plain, draw({.tile = 37, .flip = true}), alike));
 }
 
+TEST_F(Peeling, KeepsItsDepthsAfterACameraThatHasNone) {
+    Camera& first = addPixelCamera();
+    addRectangle(first, {0, 90, 100, 100}, test::black, 0);
+    Camera& camera = addCrossingPanes();
+    addRectangle(camera, {0, 0, 100, 20}, test::black, 35);
+    addRectangle(camera, {0, 0, 100, 10}, greenGlass, 60).setLayer(Layer::Front);
+    addRectangle(camera, {0, 0, 100, 30}, test::blue, 90).setLayer(Layer::Back);
+    const Image image = draw();
+    expectPanesInOrder(image);
+    EXPECT_THAT(image.at(50, 15), IsBlendOf({test::black}));
+    EXPECT_THAT(image.at(50, 5), IsBlendOf({test::black, greenGlass}));
+    EXPECT_THAT(image.at(40, 25), IsBlendOf({test::blue, blueGlass, redGlass, greenGlass}));
+}
+
 TEST_F(Peeling, DrawsEachCameraOverTheOneBeforeAndItsLayersInOrder) {
     addCrossingPanes();
     Camera& second = addSortedCamera();
