@@ -187,6 +187,23 @@ TEST_F(HitTest, AmongEquallyNearObjectsPrefersALineAndThenTheLaterOne) {
     EXPECT_TRUE(finds(50, 30, &later));
 }
 
+TEST_F(HitTest, FindsTheNearestOfThePartsOfOneObjectInEitherOrder) {
+    const test::ScopedPreference oneQuadrilateralEach(kzutils::GraphicsPrefs::ChunkBytes, 4 * 12);
+    for (const bool depthSorted : {false, true}) {
+        camera.setDepthSort(depthSorted);
+        for (const double first : {-10.0, 10.0}) {
+            auto& faces = addAt<Quadrilateral>(camera, {});
+            std::vector<Point3d> corners;
+            for (const double z : {first, -first})
+                corners.insert(corners.end(), {{0, 0, z}, {0, 100, z}, {100, 100, z}, {100, 0, z}});
+            faces.setVertices(corners);
+            EXPECT_EQ(hitAt(50, 50).point.z, 10) << depthSorted << ' ' << first;
+            EXPECT_EQ(hitIn({40, 40, 60, 60}).point.z, 10) << depthSorted << ' ' << first;
+            camera.removeChild(faces);
+        }
+    }
+}
+
 TEST_F(HitTest, KnowsTheLayerOfObjectsWithManyDrawables) {
     camera.setDepthSort(true);
     auto& labels = addAt<Text>(camera, {{10, 10, -50}, {45, 47, -50}});

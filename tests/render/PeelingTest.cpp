@@ -61,11 +61,13 @@ Quadrilateral& addPane(ParentNode& parent, const Pane& pane) {
     return face;
 }
 
-void expectPanesInOrder(const Image& image, int y = 50) {
+/// The camera's x may be squeezed into part of the canvas, which then begins at `left`.
+void expectPanesInOrder(const Image& image, int y = 50, int left = 0, int squeeze = 1) {
     for (const int x : {10, 28, 32, 48, 52, 68, 75, 90}) {
         std::vector<Pane> order(std::begin(panes), std::end(panes));
         std::ranges::sort(order, {}, [x](const Pane& pane) { return pane.depthAt(x); });
-        EXPECT_THAT(image.at(x, y), IsBlendOf({order[0].color, order[1].color, order[2].color}))
+        EXPECT_THAT(image.at(left + x / squeeze, y),
+                    IsBlendOf({order[0].color, order[1].color, order[2].color}))
             << "at " << x;
     }
 }
@@ -219,6 +221,29 @@ TEST_F(Peeling, SurvivesRestartsTilesFlipAndResize) {
     expectPanesInOrder(draw(), 280);
 }
 
+TEST_F(Peeling, PeelsACameraThatCoversPartOfTheCanvas) {
+    Camera& camera = addCrossingPanes();
+    camera.setViewport({51, 21, 101, 101});
+    const Image plain = draw();
+    expectPanesInOrder(plain, 60, 50, 2);
+    const test::Likeness alike{.tolerance = rounding, .reach = 1};
+    EXPECT_TRUE(picturesAgree(plain, draw({.tile = 37, .flip = true}), alike));
+}
+
+TEST_F(Peeling, KeepsItsDepthsAfterACameraThatHasNone) {
+    Camera& first = addPixelCamera();
+    addRectangle(first, {0, 90, 100, 100}, test::black, 0);
+    Camera& camera = addCrossingPanes();
+    addRectangle(camera, {0, 0, 100, 20}, test::black, 35);
+    addRectangle(camera, {0, 0, 100, 10}, greenGlass, 60).setLayer(Layer::Front);
+    addRectangle(camera, {0, 0, 100, 30}, test::blue, 90).setLayer(Layer::Back);
+    const Image image = draw();
+    expectPanesInOrder(image);
+    EXPECT_THAT(image.at(50, 15), IsBlendOf({test::black}));
+    EXPECT_THAT(image.at(50, 5), IsBlendOf({test::black, greenGlass}));
+    EXPECT_THAT(image.at(40, 25), IsBlendOf({test::blue, blueGlass, redGlass, greenGlass}));
+}
+
 TEST_F(Peeling, DrawsEachCameraOverTheOneBeforeAndItsLayersInOrder) {
     addCrossingPanes();
     Camera& second = addSortedCamera();
@@ -300,6 +325,45 @@ TEST_F(Peeling, BlendsEveryKindOnceBehindGlass) {
     for (const auto& [dx, dy] : {std::pair(3, 0), {-3, 0}, {0, 3}, {0, -3}})
         EXPECT_THAT(image.at(70 + dx, 30 + dy), isOpaque) << "rim of the dot";
     EXPECT_THAT(image.at(73, 33), IsBlendOf({greenGlass, blueGlass})) << "corner of the dot";
+}
+
+TEST_F(Peeling, PutsDotsOnThePixelGrid) {
+    // An odd diameter centres a dot on the pixel that holds its vertex, an even one on that pixel's lower
+    // left corner.
+    struct Case {
+        double diameter;
+        Point3d vertex;
+        Rectangle2i covered;
+        int count;
+    };
+    const Case cases[] = {{2, {40.3, 40.6, 0}, {39, 39, 41, 41}, 4},
+                          {3, {60.3, 60.6, 0}, {59, 59, 62, 62}, 9},
+                          {4, {80.3, 20.6, 0}, {78, 18, 82, 22}, 12}};
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, everywhere, blueGlass, -10);
+    for (const Case& c : cases) {
+        auto& dot = camera.add<Marker>();
+        dot.setStyle(PrimMarkerStyle::Dot);
+        dot.setSize(3 * c.diameter);
+        dot.setVertices({c.vertex});
+        dot.setEdgeColor(test::red);
+    }
+
+    const Image image = draw();
+    for (const Case& c : cases) {
+        int count = 0, left = 100, bottom = 100, right = 0, top = 0;
+        for (int x = c.covered.getXMin() - 3; x < c.covered.getXMax() + 3; ++x) {
+            for (int y = c.covered.getYMin() - 3; y < c.covered.getYMax() + 3; ++y) {
+                if (image.at(x, y) == test::red) {
+                    ++count;
+                    std::tie(left, bottom) = std::pair(std::min(left, x), std::min(bottom, y));
+                    std::tie(right, top) = std::pair(std::max(right, x + 1), std::max(top, y + 1));
+                }
+            }
+        }
+        EXPECT_EQ(Rectangle2i(left, bottom, right, top), c.covered) << c.diameter;
+        EXPECT_EQ(count, c.count) << c.diameter;
+    }
 }
 
 TEST_F(Peeling, IsNotStartedByTextsDotsOrOtherLayersAndLeavesThemAsTheyWere) {
