@@ -169,6 +169,14 @@ TEST_F(Lines, AlignedThinLineCoversOneRowUnderMultisampling) {
     EXPECT_EQ(inkBounds(aligned).getHeight(), 1);
     EXPECT_EQ(aligned.at(50, 63), black);
     EXPECT_TRUE(picturesAgree(aligned, draw({.tile = 64, .flip = true}), {.outliers = 4}));
+    // Enlarged, it keeps to the canvas's pixels.
+    for (const kz::CaptureOptions how :
+         {kz::CaptureOptions{.scale = 2}, {.scale = 2, .tile = 48, .flip = true}}) {
+        const Image doubled = draw(how);
+        EXPECT_EQ(inkBounds(doubled).getYMin(), 126);
+        EXPECT_EQ(inkBounds(doubled).getHeight(), 2);
+        EXPECT_EQ(doubled.at(100, 127), black);
+    }
 
     line.setColormapped({0, 1}, std::make_shared<Texture>(makeColors({red, red})));
     EXPECT_THAT(draw().at(50, 63), testing::Field(&Color4b::green, testing::Lt(200)));
@@ -191,6 +199,9 @@ TEST_F(Lines, AlignedLineOnThePlotBoxStaysInsideOnlyWhenClipped) {
             EXPECT_EQ(ink.getYMin(), clipping ? 69 : 70);
             EXPECT_EQ(ink.getHeight(), 1);
         }
+        const Rectangle2i doubled = inkBounds(draw({.scale = 2, .tile = 48, .flip = true}));
+        EXPECT_EQ(doubled.getYMin(), clipping ? 138 : 140);
+        EXPECT_EQ(doubled.getHeight(), 2);
     }
 }
 
@@ -214,6 +225,9 @@ TEST_F(Lines, WideLinesLandOnTheSamePixelsInTilesAndFlipped) {
     line.setLineWidth(5);
     line.setAlignVertexCenters(true);
     expectRoutesAgree({0, 29, 100, 34});
+    const Rectangle2i doubled = inkBounds(draw({.scale = 2, .tile = 32, .flip = true}));
+    EXPECT_EQ(doubled.getYMin(), 58);
+    EXPECT_EQ(doubled.getHeight(), 10);
 }
 
 TEST_F(Lines, DenseWindingLineHasNoHoles) {

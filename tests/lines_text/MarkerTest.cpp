@@ -170,6 +170,12 @@ TEST_F(Markers, AlignedCrossIsCrispInEveryKindOfFrame) {
     EXPECT_EQ(inkBounds(image), Rectangle2i(30, 26, 51, 47));
     EXPECT_EQ(countPixels(image, black), 41);
     EXPECT_TRUE(picturesAgree(image, draw({.tile = 32, .flip = true})));
+    for (const kz::CaptureOptions how :
+         {kz::CaptureOptions{.scale = 2}, {.scale = 2, .tile = 32, .flip = true}}) {
+        const Image doubled = draw(how);
+        EXPECT_EQ(inkBounds(doubled), Rectangle2i(60, 52, 102, 94));
+        EXPECT_EQ(countPixels(doubled, black), 4 * 41);
+    }
 }
 
 TEST_F(Markers, ClippingCutsThemOrTakesThemWhole) {

@@ -20,10 +20,12 @@ uniform vec2 PlotBoxMin;
 uniform vec2 PlotBoxMax;
 uniform bool ScissorRectClip;
 uniform vec4 PictureWindow; // its origin, which way is up, and the lift above row centres
+uniform vec2 PixelScale;    // the picture's pixels for each of the canvas's
 
-// A vertex on an edge of the plot box goes inside it where a scissor would cut it off, and outside otherwise.
-float nudge(float v, float low, float high) {
-    float inwards = ScissorRectClip ? 0.1 : -0.1;
+// A vertex on an edge of the plot box goes inside it where a scissor would cut it off, and outside otherwise,
+// by a tenth of the canvas's pixel.
+float nudge(float v, float low, float high, float scale) {
+    float inwards = (ScissorRectClip ? 0.1 : -0.1) * scale;
     if (abs(v - low) < 0.01)
         return low + inwards;
     if (abs(v - high) < 0.01)
@@ -31,17 +33,19 @@ float nudge(float v, float low, float high) {
     return v;
 }
 
-// Rounds in the whole, upright picture. The bias outweighs the error of the transform.
+// Rounds to the canvas's pixels in the whole, upright picture. The bias outweighs the error of the transform.
 vec2 pixelCentre(vec2 window) {
     vec2 axes = vec2(1.0, PictureWindow.z);
-    vec2 picture = PictureWindow.xy + axes * window + 1.0 / 256.0;
-    return axes * (sign(picture) * floor(abs(picture)) + 0.5 - PictureWindow.xy) + vec2(0.0, PictureWindow.w);
+    vec2 canvas = (PictureWindow.xy + axes * window) / PixelScale + 1.0 / 256.0;
+    vec2 picture = (sign(canvas) * floor(abs(canvas)) + 0.5) * PixelScale;
+    return axes * (picture - PictureWindow.xy) + vec2(0.0, PictureWindow.w);
 }
 
 void main() {
     vec4 clip = ftransform();
     vec2 window = (clip.xy / clip.w * 0.5 + 0.5) * screensize;
-    window = vec2(nudge(window.x, PlotBoxMin.x, PlotBoxMax.x), nudge(window.y, PlotBoxMin.y, PlotBoxMax.y));
+    window = vec2(nudge(window.x, PlotBoxMin.x, PlotBoxMax.x, PixelScale.x),
+                  nudge(window.y, PlotBoxMin.y, PlotBoxMax.y, PixelScale.y));
     gl_Position = vec4((pixelCentre(window) * 2.0 / screensize - 1.0) * clip.w, clip.zw);
     gl_FrontColor = gl_Color;
     gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
@@ -60,6 +64,7 @@ constexpr const char* plotBoxMinName = "PlotBoxMin";
 constexpr const char* plotBoxMaxName = "PlotBoxMax";
 constexpr const char* scissorName = "ScissorRectClip";
 constexpr const char* pictureWindowName = "PictureWindow";
+constexpr const char* pixelScaleName = "PixelScale";
 
 osg::Program& getLineShaderProgram() {
     static osg::Program& program = makeSharedProgram(vertexSource, fragmentSource);
@@ -79,10 +84,11 @@ void setUniform(osg::StateSet& stateSet, const char* name, const Value& value) {
         uniform->set(value);
 }
 
-void setPlotBox(osg::StateSet& stateSet, const InnerViewport& box, const osg::Vec2d& scale,
-                const PictureWindow& window) {
-    const osg::Vec2d a = window.toWindow({box.xmin * scale.x(), box.ymin * scale.y()});
-    const osg::Vec2d b = window.toWindow({box.xmax * scale.x(), box.ymax * scale.y()});
+void setPlotBox(osg::StateSet& stateSet, const InnerViewport& box, const PictureWindow& window) {
+    const osg::Vec2d a =
+        window.toWindow(osg::componentMultiply(osg::Vec2d(box.xmin, box.ymin), window.scale));
+    const osg::Vec2d b =
+        window.toWindow(osg::componentMultiply(osg::Vec2d(box.xmax, box.ymax), window.scale));
     setUniform(stateSet, plotBoxMinName, osg::Vec2f(a.x(), std::min(a.y(), b.y())));
     setUniform(stateSet, plotBoxMaxName, osg::Vec2f(b.x(), std::max(a.y(), b.y())));
 }
@@ -99,18 +105,20 @@ void applyLineShader(osg::StateSet& stateSet, osgUtil::CullVisitor& visitor) {
     setUniform(stateSet, scissorName, stateSet.getMode(GL_SCISSOR_TEST) != protectedOff);
     setUniform(stateSet, pictureWindowName,
                osg::Vec4f(window.origin.x(), window.origin.y(), window.up, rowCentreLift));
+    setUniform(stateSet, pixelScaleName, osg::Vec2f(window.scale));
 
     // The render stage may be that of a peeled layer, which does not know the plot box.
     for (const osg::Node* ancestor : visitor.getNodePath())
         if (const auto box = findUserData<InnerViewport>(*ancestor))
-            return setPlotBox(stateSet, *box, getPixelScale(visitor), window);
+            return setPlotBox(stateSet, *box, window);
 }
 
 void removeLineShader(osg::StateSet& stateSet) {
     if (!hasLineShader(stateSet))
         return;
     stateSet.removeAttribute(osg::StateAttribute::PROGRAM);
-    for (const char* name : {screenSizeName, plotBoxMinName, plotBoxMaxName, scissorName, pictureWindowName})
+    for (const char* name :
+         {screenSizeName, plotBoxMinName, plotBoxMaxName, scissorName, pictureWindowName, pixelScaleName})
         stateSet.removeUniform(name);
 }
 
