@@ -145,9 +145,8 @@ TEST(ProxyOfAPeer, BindsThePeerAnnouncedLastAndCallsItForItsCanvas) {
     const auto proxy = createZEPHSceneServerProxy();
     EXPECT_EQ(first.proxy, nullptr);
     EXPECT_EQ(second.proxy, proxy.get());
-    EXPECT_EQ(createZEPHSceneServerProxy()->getScreenInfo().resolution, 100) << "the announcement is used up";
 
-    proxy->setRenderMode(gui_objects::scene_server::RenderMode::Painter);
+    proxy->setRenderMode(RenderMode::Painter);
     proxy->setRenderingHint(RenderingHints::GraphicsSmoothing, true);
     proxy->causeExpose();
     proxy->setEnterExitEnabled(true);
@@ -167,6 +166,7 @@ TEST(ProxyOfAPeer, BindsThePeerAnnouncedLastAndCallsItForItsCanvas) {
                         server.createFont(u"DejaVu Sans", FontWeightType::Normal, FontAngleType::Normal, 10));
     const Rectangle2d bounds = proxy->getTextLogicalBounds({.font = font, .lines = {u"Wide words"}});
     EXPECT_GT(bounds.getWidth(), 3 * bounds.getHeight()) << "the canvas answered for the proxy";
+    EXPECT_EQ(createZEPHSceneServerProxy()->getScreenInfo().resolution, 100) << "the announcement is used up";
 }
 
 TEST(ProxyWithoutAPeer, RunsCommandsAtOnceWithTheTestSender) {
