@@ -9,6 +9,7 @@
 #include <osg/Notify>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 
 #include <sstream>
 
@@ -99,26 +100,33 @@ TEST_F(Module, WorksOnAfterItIsTerminatedAndInitialisedAgain) {
     EXPECT_THAT(test::readFile(folder / "after.osg"), testing::HasSubstr("Group {"));
 }
 
-/// Loads the library, initialises it with each argument, undoes the load and exits with whether the library
-/// is still in memory. Meant for a child process, which ends without running the exit handlers of a library
-/// that is gone.
-[[noreturn]] void exitWithWhetherItStays(const std::string& path,
-                                         std::initializer_list<const char*> arguments) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto initialise = reinterpret_cast<void (*)(const char*)>(dlsym(library, "XrInitialize_vantor"));
-    for (const char* argument : arguments)
-        initialise(argument);
-    dlclose(library);
-    std::_Exit(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD) ? 1 : 0);
+/// Whether the library is still in memory once it has been loaded, initialised with each argument and
+/// unloaded. Asked of a child process, which ends without the exit handlers of a library that may be gone.
+bool staysLoaded(const std::string& path, std::initializer_list<const char*> arguments) {
+    const pid_t child = fork();
+    if (child == 0) {
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto initialise =
+            reinterpret_cast<void (*)(const char*)>(dlsym(library, "XrInitialize_vantor"));
+        for (const char* argument : arguments)
+            initialise(argument);
+        dlclose(library);
+        std::_Exit(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WEXITSTATUS(status) == 1;
 }
 
 TEST(ModuleLoading, StaysInMemoryOnceAnInitialisationNamesIt) {
     if (test::rerunWith({})) // in a process that has not loaded the library yet
         return;
     const std::string path = tqGetHostDirectory() + "/libvantor.so";
-    EXPECT_EXIT(exitWithWhetherItStays(path, {nullptr}), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(exitWithWhetherItStays(path, {nullptr, path.c_str(), path.c_str()}),
-                testing::ExitedWithCode(1), "");
+    if (staysLoaded(path, {}))
+        GTEST_SKIP() << "Nothing is unloaded here";
+    EXPECT_FALSE(staysLoaded(path, {nullptr}));
+    EXPECT_TRUE(staysLoaded(path, {nullptr, path.c_str(), path.c_str()}));
 }
 
 TEST_F(Module, TheWarningLevelLetsOpenSceneGraphSpeak) {
