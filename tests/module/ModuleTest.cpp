@@ -8,6 +8,9 @@
 
 #include <osg/Notify>
 
+#include <dlfcn.h>
+#include <sys/wait.h>
+
 #include <sstream>
 
 namespace {
@@ -97,11 +100,49 @@ TEST_F(Module, WorksOnAfterItIsTerminatedAndInitialisedAgain) {
     EXPECT_THAT(test::readFile(folder / "after.osg"), testing::HasSubstr("Group {"));
 }
 
+/// Whether the library is still in memory once it has been loaded, initialised with each argument and
+/// unloaded. Asked of a child process, which ends without the exit handlers of a library that may be gone.
+bool staysLoaded(const std::string& path, std::initializer_list<const char*> arguments) {
+    const pid_t child = fork();
+    if (child == 0) {
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto initialise =
+            reinterpret_cast<void (*)(const char*)>(dlsym(library, "XrInitialize_vantor"));
+        for (const char* argument : arguments)
+            initialise(argument);
+        dlclose(library);
+        std::_Exit(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WEXITSTATUS(status) == 1;
+}
+
+TEST(ModuleLoading, StaysInMemoryOnceAnInitialisationNamesIt) {
+    if (test::rerunWith({})) // in a process that has not loaded the library yet
+        return;
+    const std::string path = tqGetHostDirectory() + "/libvantor.so";
+    if (staysLoaded(path, {}))
+        GTEST_SKIP() << "Nothing is unloaded here";
+    EXPECT_FALSE(staysLoaded(path, {nullptr}));
+    EXPECT_TRUE(staysLoaded(path, {nullptr, path.c_str(), path.c_str()}));
+}
+
 TEST_F(Module, TheWarningLevelLetsOpenSceneGraphSpeak) {
     EXPECT_EQ(errorOf([] { setWarningLevel("Warn"); }), featureError);
     EXPECT_EQ(errorOf([] { svCallFeature("OpenSceneGraphWarningLevel", {vy::zeros<double>({1}).get()}); }),
               featureError);
+    const vy::ArrayPtr level(vyCreateString("debug_fp"));
+    EXPECT_EQ(errorOf([&] {
+                  svCallFeature("OpenSceneGraphWarningLevel", {level.get(), level.get()});
+              }),
+              "none");
     EXPECT_EQ(warningLevel(), "fatal");
+    testing::internal::CaptureStdout();
+    OSG_FATAL << "a name that is not a level still routes the messages" << std::endl;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "OSG Error: a name that is not a level still routes the messages\n\n");
 
     setWarningLevel("warn");
     EXPECT_EQ(warningLevel(), "warn");
@@ -124,6 +165,13 @@ TEST_F(Module, ThePeelingFeaturesTakeExactlyOneValue) {
         EXPECT_EQ(errorOf([&] { svCallFeature(name, {value.get(), value.get()}); }), featureError);
         EXPECT_EQ(errorOf([&] { svCallFeature(name, {value.get()}); }), "none");
     }
+
+    // Only answers, whatever it is given.
+    const vy::ArrayPtr junk(vyCreateString("on"));
+    const auto answer = svCallFeature("DepthPeelingHWSupportsTransparency", {junk.get(), junk.get()}, 1);
+    EXPECT_EQ(vyGetClassID(answer[0].get()), vyLOGICAL_CLASS);
+    EXPECT_EQ(vyGetScalarInt(answer[0].get()), 0) << "no context has been tried";
+    EXPECT_EQ(svGetInitialFeatureValue("DepthPeelingHWSupportsTransparency"), 0);
 }
 
 } // namespace

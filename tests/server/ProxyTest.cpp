@@ -15,6 +15,9 @@ namespace {
 using namespace graphics::scene;
 using namespace kz::openscenegraph;
 using gui_objects::scene_server::RenderingHints;
+using gui_objects::scene_server::RenderMode;
+using gui_objects::scene_server::SceneServerProxy;
+using gui_objects::scene_server::ScreenInfo;
 using testing::ElementsAre;
 using Server = ::test::FigureTest;
 
@@ -147,6 +150,66 @@ TEST(ProxyWithoutAPeer, RemovesOnlyACameraThatIsInTheListAndComplainsOfNoOther) 
     server.removeCamera(1, listed);
     EXPECT_EQ(listed->getNumParents(), 0u);
     EXPECT_THAT(::test::takeReports(), testing::IsEmpty());
+}
+
+TEST(ProxyWithoutAPeer, DrawsNothingOnceResizedToNothing) {
+    const auto proxy = createZEPHSceneServerProxy();
+    kz::EventSink sink;
+    const auto client = kz::createSceneClient(*proxy->getServer(), sink);
+    proxy->resize(5, 5, 10, 10);
+    proxy->resize(5, 5, 0, 0);
+    // No context is current here, so a frame that were drawn would report it.
+    proxy->draw(0, false, 1, 1);
+    EXPECT_THAT(::test::takeReportIds(), testing::IsEmpty());
+    EXPECT_EQ(client->getDrawableRect(), Rectangle2i(5, 5, 5, 5));
+}
+
+/// Notes what its proxy asks of the canvas, and answers as a canvas would.
+struct RecordingPeer : kz::ZEPHSceneServerPeerInterface {
+    void attachProxy(SceneServerProxy& attached) override { proxy = &attached; }
+    void fillScreenInfo(ScreenInfo& info) override { info.resolution = 72; }
+    void setRenderMode(RenderMode) override { calls.emplace_back("setRenderMode"); }
+    void expose() override { calls.emplace_back("expose"); }
+    void setEnterExitEnabled(bool on) override { calls.push_back(on ? "enterExit on" : "enterExit off"); }
+    void postCommand(int clientId, std::unique_ptr<kz::Command> command) override {
+        commands.emplace_back(clientId, std::move(command));
+    }
+    void computeTextBounds() override { proxy->computeTextLogicalBounds(); }
+
+    SceneServerProxy* proxy = nullptr;
+    std::vector<std::string> calls;
+    std::vector<std::pair<int, std::unique_ptr<kz::Command>>> commands;
+};
+
+TEST(ProxyOfAPeer, BindsThePeerAnnouncedLastAndCallsItForItsCanvas) {
+    RecordingPeer first, second;
+    onZEPHSceneServerPeerCreated(&first);
+    onZEPHSceneServerPeerCreated(&second);
+    const auto proxy = createZEPHSceneServerProxy();
+    EXPECT_EQ(first.proxy, nullptr);
+    EXPECT_EQ(second.proxy, proxy.get());
+
+    proxy->setRenderMode(RenderMode::Painter);
+    proxy->setRenderingHint(RenderingHints::GraphicsSmoothing, true);
+    proxy->causeExpose();
+    proxy->setEnterExitEnabled(true);
+    EXPECT_THAT(second.calls, ElementsAre("setRenderMode", "expose", "enterExit on"));
+    const ScreenInfo screen = proxy->getScreenInfo();
+    EXPECT_EQ(std::tie(screen.width, screen.height, screen.resolution), std::tuple(200, 200, 72));
+    EXPECT_EQ(proxy->paintImage(10, 10, true), nullptr);
+
+    proxy->getServer()->sendCommand(3, std::make_unique<TickCommand>(0), false);
+    ASSERT_EQ(second.commands.size(), 1u);
+    EXPECT_EQ(second.commands[0].first, 3);
+    EXPECT_NE(dynamic_cast<TickCommand*>(second.commands[0].second.get()), nullptr);
+
+    kz::SceneServerBackEnd& server = *proxy->getBackEnd();
+    const Cookie font(5);
+    server.registerFont(font,
+                        server.createFont(u"DejaVu Sans", FontWeightType::Normal, FontAngleType::Normal, 10));
+    const Rectangle2d bounds = proxy->getTextLogicalBounds({.font = font, .lines = {u"Wide words"}});
+    EXPECT_GT(bounds.getWidth(), 3 * bounds.getHeight()) << "the canvas answered for the proxy";
+    EXPECT_EQ(createZEPHSceneServerProxy()->getScreenInfo().resolution, 100) << "the announcement is used up";
 }
 
 TEST(ProxyWithoutAPeer, RunsCommandsAtOnceWithTheTestSender) {
