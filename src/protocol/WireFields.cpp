@@ -27,7 +27,7 @@ auto tieFields(Statistics& s) {
 /// Reads the numbers in turn until the stream ends; those after the end stay 0.
 template <class... Numbers>
 void readUpToEnd(std::istream& in, Numbers&... numbers) {
-    ((in >> numbers, !in.eof()) && ...);
+    static_cast<void>(((in >> numbers, !in.eof()) && ...));
 }
 
 void readPointerRecord(std::istream& in, UI_EventRecord::Type type, UI_EventRecord& record) {
