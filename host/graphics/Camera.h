@@ -67,7 +67,6 @@ public:
     void setViewMatrix(const gui_objects::Matrix4x4d& matrix) { set(view_, matrix); }
 
     /// Whether depth decides what covers what in the middle layer. By default the order of the children does.
-    bool getDepthSort() const { return depthSort_; }
     void setDepthSort(bool on) { set(depthSort_, on); }
     datatype::TransparencyMethod getTransparencyMethod() const { return transparencyMethod_; }
     void setTransparencyMethod(datatype::TransparencyMethod method) { set(transparencyMethod_, method); }

@@ -35,7 +35,6 @@ public:
     /// Invisibility, and being left out of hit tests, pass on to the children.
     bool getVisible() const { return visible_; }
     void setVisible(bool visible) { set(visible_, visible); }
-    bool getHitTest() const { return hitTest_; }
     void setHitTest(bool on) { set(hitTest_, on); }
     /// Null until set.
     const char* getDescription() const { return description_ ? description_->c_str() : nullptr; }
