@@ -12,8 +12,7 @@ void MsgException::invoke() const {
 
 PropertyException::PropertyException(std::string propertyName, const fl::except::IException& cause)
     : Cloneable(Key<"KORVAX:kzcore:exceptions", "InvalidProperty">(propertyName, cause.what())),
-      propertyName_(std::move(propertyName)),
-      cause_(cause.clone()) {}
+      propertyName_(std::move(propertyName)) {}
 
 PropertyException::PropertyException(std::string text)
     : Cloneable(Key<"KORVAX:kzcore:exceptions", "InvalidValue">(text)), propertyName_(std::move(text)) {}

@@ -29,17 +29,15 @@ using NotImplementedException = KeyedException<"KORVAX:kzcore:exceptions", "NotI
 /// A property of a scene object holds something that cannot be drawn.
 class PropertyException : public fl::except::Cloneable<PropertyException, MsgException> {
 public:
-    /// Keeps a copy of the cause.
+    /// The message quotes the cause.
     PropertyException(std::string propertyName, const fl::except::IException& cause);
     /// For a fault that one text says all about; the text also stands for the property's name.
     explicit PropertyException(std::string text);
 
     std::string getPropertyName() const override { return propertyName_; }
-    const fl::except::IException* getCause() const { return cause_.get(); }
 
 private:
     std::string propertyName_;
-    std::shared_ptr<const fl::except::IException> cause_;
 };
 
 /// An error together with the scene object that it concerns. It reads as its cause does.
