@@ -82,10 +82,6 @@ vyArray* vyCreateNumericArray(std::span<const std::size_t> dimensions, vyClassID
     return new vyArray(makeContents(dimensions, classID));
 }
 
-vyArray* vyCreateNumericMatrix(std::size_t rows, std::size_t columns, vyClassID classID) {
-    return new vyArray(makeContents(rows, columns, classID));
-}
-
 vyArray* vyCreateLogicalScalar(bool value) {
     auto contents = makeContents(1, 1, vyLOGICAL_CLASS);
     contents->bytes[0] = std::byte{value};

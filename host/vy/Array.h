@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -30,7 +29,6 @@ enum vyClassID {
     vyUINT32_CLASS = 13,
     vyINT64_CLASS = 14,
     vyUINT64_CLASS = 15,
-    vyOBJECT_CLASS = 18, ///< laid out like a structure
 };
 
 enum vyArrayScope {
@@ -40,7 +38,6 @@ enum vyArrayScope {
 
 /// New arrays are filled with zeros. Missing dimensions are 1.
 vyArray* vyCreateNumericArray(std::span<const std::size_t> dimensions, vyClassID classID);
-vyArray* vyCreateNumericMatrix(std::size_t rows, std::size_t columns, vyClassID classID);
 vyArray* vyCreateLogicalScalar(bool value);
 vyArray* vyCreateString(std::string_view utf8);
 vyArray* vyCreateString(std::u16string_view text);

@@ -149,7 +149,7 @@ TEST(Fonts, LinesComeFromCharacterRowsAndCells) {
     vySetCell(cells.get(), 2, vyCreateString("λ "));
     EXPECT_THAT(createUTF16StringsFromArray(cells.get()), ElementsAre(u"abc", u"d", u"", u"λ "));
 
-    vySetCell(cells.get(), 1, vyCreateNumericMatrix(1, 1, vyDOUBLE_CLASS));
+    vySetCell(cells.get(), 1, vyCreateNumericArray(size, vyDOUBLE_CLASS));
     EXPECT_THROW(createUTF16StringsFromArray(cells.get()), InvalidArrayClassException);
 }
 
