@@ -63,6 +63,7 @@ class COSClassInfo {
 public:
     virtual ~COSClassInfo() = default;
     virtual std::string getName() const = 0;
+    virtual std::string getDescription() const = 0;
     /// Adds the superclasses, properties and methods.
     virtual void define(COSClass& newClass) = 0;
     virtual Object* create(const COSInterfacePtr& reference) const = 0;

@@ -62,6 +62,7 @@ public:
 
     class COSInfo final : public ombix::COSClassInfo {
         std::string getName() const override { return Self::getClassName(); }
+        std::string getDescription() const override { return "TODO: Fill in Description"; }
 
         void define(ombix::COSClass& newClass) override {
             newClass.addSuperclass(SceneNode::getClassInstance());
