@@ -21,7 +21,8 @@ osg::Vec3d snapToPixelCentre(const osg::Vec3d& eye, const osg::Matrixd& eyeToWin
                              const PictureWindow& window) {
     const auto pixelOf = [](double v) { return std::floor(v); };
     const osg::Vec3d centre = window.toPixelCentre(project(eye, eyeToWindow), pixelOf);
-    return project(centre + osg::Vec3d(0, rowCentreLift, 0), osg::Matrixd::inverse(eyeToWindow));
+    // Up in the picture, so that an even stroke whose edges fall on pixel centres keeps its rows flipped.
+    return project(centre + osg::Vec3d(0, window.up * rowCentreLift, 0), osg::Matrixd::inverse(eyeToWindow));
 }
 
 /// The change of normalised x and y for each unit of eye x and y, at a point.

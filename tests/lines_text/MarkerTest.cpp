@@ -178,6 +178,18 @@ TEST_F(Markers, AlignedCrossIsCrispInEveryKindOfFrame) {
     }
 }
 
+// An even stroke about a pixel centre has its edges on pixel centres, and must not tip the other way flipped.
+TEST_F(Markers, AlignedEvenStrokesTakeTheSameRowsFlipped) {
+    Marker& marker = addMarker({{50, 50}}, Asterisk, 20);
+    marker.setEdgeColor(black);
+    marker.setLineWidth(2);
+    marker.setAlignVertexCenters(true);
+    const Image image = draw();
+    EXPECT_THAT(dashesInRow(image, 40), ElementsAre(Dash{49, 2}));
+    EXPECT_TRUE(picturesAgree(image, draw({.flip = true})));
+    EXPECT_TRUE(picturesAgree(image, draw({.tile = 32, .flip = true})));
+}
+
 TEST_F(Markers, ClippingCutsThemOrTakesThemWhole) {
     auto& box = camera.add<ClipNode>();
     box.setBox({20, 0, -1}, {80, 100, 1});
