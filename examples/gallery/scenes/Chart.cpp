@@ -64,35 +64,39 @@ Points plotSpectrum(double kelvin, int from, int step) {
     return points;
 }
 
-void addPanel(ParentNode& page, const Rectangle2d& box) {
+void addPanel(ParentNode& page, const Rectangle2d& box, const std::string& name) {
     const Points corners{{box.getXMin(), box.getYMin()},
                          {box.getXMax(), box.getYMin()},
                          {box.getXMax(), box.getYMax()},
                          {box.getXMin(), box.getYMax()}};
     auto& face = page.add<Quadrilateral>();
+    face.setDescription(name);
     face.setVertices(corners);
     face.setColor(white);
-    addLine<LineLoop>(page, corners, onePixel, mist);
+    addLine<LineLoop>(page, corners, onePixel, mist).setDescription(name + " frame");
 }
 
 void addAxes(ParentNode& page) {
     const auto addTick = [&](int value, Point3d foot, Point3d head, Vector3d outward,
                              const Lettering& number) {
-        addLine(page, {foot, head}, onePixel, mix(mist, white, 0.4));
-        addLine(page, {foot + outward * 5, foot}, onePixel, slate);
-        addLabel(page, foot + outward * 10, std::to_string(value), number);
+        addLine(page, {foot, head}, onePixel, mix(mist, white, 0.4)).setDescription("grid line");
+        addLine(page, {foot + outward * 5, foot}, onePixel, slate).setDescription("tick");
+        addLabel(page, foot + outward * 10, std::to_string(value), number).setDescription("tick label");
     };
-    addPanel(page, plotBox);
+    addPanel(page, plotBox, "plot");
     for (int x = 0; x <= maxWavelength; x += wavelengthStep)
         addTick(x, plot(x, 0), plot(x, maxRadiance), down, xNumber);
     for (int y = 0; y <= maxRadiance; y += radianceStep)
         addTick(y, plot(0, y), plot(maxWavelength, y), left, yNumber);
-    addLine(page, {plot(0, maxRadiance), plot(0, 0), plot(maxWavelength, 0)}, onePixel, slate);
+    addLine(page, {plot(0, maxRadiance), plot(0, 0), plot(maxWavelength, 0)}, onePixel, slate)
+        .setDescription("axes");
 
-    addLabel(page, plot(maxWavelength / 2.0, 0) + down * 46, "Wavelength λ (nm)", axisName);
-    addLabel(page, plot(0, maxRadiance / 2.0) + left * 50, "Spectral radiance (kW · sr⁻¹ · m⁻² · nm⁻¹)",
-             axisName)
-        .setRotation(90);
+    addLabel(page, plot(maxWavelength / 2.0, 0) + down * 46, "Wavelength λ (nm)", axisName)
+        .setDescription("wavelength axis name");
+    Text& radiance = addLabel(page, plot(0, maxRadiance / 2.0) + left * 50,
+                              "Spectral radiance (kW · sr⁻¹ · m⁻² · nm⁻¹)", axisName);
+    radiance.setRotation(90);
+    radiance.setDescription("radiance axis name");
 }
 
 /// A strip of faces that grows by one upright edge at a time.
@@ -102,8 +106,9 @@ public:
         points_.insert(points_.end(), {low, high});
         colors_.insert(colors_.end(), {lowColor, highColor});
     }
-    void addTo(ParentNode& page) const {
+    void addTo(ParentNode& page, const std::string& name) const {
         auto& strip = page.add<TriangleStrip>();
+        strip.setDescription(name);
         strip.setStrip(points_);
         strip.setColors(ColorBinding::Interpolated, colors_);
     }
@@ -120,7 +125,7 @@ void addShading(ParentNode& page, const Series& series) {
     Ribbon area;
     for (const Point3d& point : plotSpectrum(series.kelvin, 100, 10))
         area.add({point.x, axis}, faint, point, mix(faint, deep, (point.y - axis) / (peak - axis)));
-    area.addTo(page);
+    area.addTo(page, std::to_string(series.kelvin) + " K shading");
 }
 
 void addVisibleLight(ParentNode& page) {
@@ -129,22 +134,27 @@ void addVisibleLight(ParentNode& page) {
     Ribbon band;
     for (const auto& [wavelength, color] : rainbow)
         band.add(plot(wavelength, 0) + up * 0.5, color, plot(wavelength, 0) + up * 7.5, color);
-    band.addTo(page);
-    addLabel(page, plot(610, 0) + up * 17, "visible light", remark);
+    band.addTo(page, "visible band");
+    addLabel(page, plot(610, 0) + up * 17, "visible light", remark).setDescription("visible light label");
 }
 
 void addPeaks(ParentNode& page) {
     Points peaks;
     for (int kelvin = 2200; kelvin <= 6100; kelvin += 50)
         peaks.push_back(plotPeak(kelvin));
-    addLine(page, peaks, onePixel, mix(slate, mist, 0.3));
-    addLabel(page, plot(680, 33.2), "peaks at λ = b / T", remark);
+    addLine(page, peaks, onePixel, mix(slate, mist, 0.3)).setDescription("peaks");
+    addLabel(page, plot(680, 33.2), "peaks at λ = b / T", remark).setDescription("peaks label");
 }
 
-void addCurve(ParentNode& page, const Series& series, const Points& line, const Points& marked) {
-    addLine(page, line, 2, series.color).setLineJoin(LineJoin::Round);
+void addCurve(ParentNode& page, const Series& series, const Points& line, const Points& marked,
+              const std::string& where) {
+    const std::string name = std::to_string(series.kelvin) + " K" + where;
+    auto& curve = addLine(page, line, 2, series.color);
+    curve.setLineJoin(LineJoin::Round);
+    curve.setDescription(name + " curve");
 
     auto& markers = page.add<Marker>();
+    markers.setDescription(name + " markers");
     markers.setVertices(marked);
     markers.setStyle(series.marker);
     markers.setLineWidth(1.2);
@@ -153,13 +163,15 @@ void addCurve(ParentNode& page, const Series& series, const Points& line, const 
 }
 
 void addLegend(ParentNode& page) {
-    addPanel(page, legendBox);
+    addPanel(page, legendBox, "legend");
     Point3d row{legendBox.getXMin() + 16, legendBox.getYMax() - 21};
-    addLabel(page, row, "Temperature", {.points = 9.5, .weight = FontWeightType::Bold});
+    addLabel(page, row, "Temperature", {.points = 9.5, .weight = FontWeightType::Bold})
+        .setDescription("legend heading");
     for (const Series& series : allSeries) {
         row = row + down * 25;
-        addCurve(page, series, {row, row + right * 40}, {row + right * 20});
-        addLabel(page, row + right * 54, std::to_string(series.kelvin) + " K", {.points = 9.5});
+        addCurve(page, series, {row, row + right * 40}, {row + right * 20}, " legend");
+        addLabel(page, row + right * 54, std::to_string(series.kelvin) + " K", {.points = 9.5})
+            .setDescription(std::to_string(series.kelvin) + " K legend label");
     }
 }
 
@@ -171,15 +183,17 @@ void buildChart(Figure& figure) {
     page.setProjectionMatrix(Matrix4x4d::createOrthographic(0, width, 0, height, -1, 1));
 
     const Point3d topLeft = plot(0, maxRadiance);
-    addLabel(page, topLeft + up * 62, "The hotter, the bluer", title);
-    addLabel(page, topLeft + up * 30, "The light of a black body at three temperatures", subtitle);
+    addLabel(page, topLeft + up * 62, "The hotter, the bluer", title).setDescription("title");
+    addLabel(page, topLeft + up * 30, "The light of a black body at three temperatures", subtitle)
+        .setDescription("subtitle");
     addAxes(page);
     for (const Series& series : allSeries)
         addShading(page, series);
     addVisibleLight(page);
     addPeaks(page);
     for (const Series& series : allSeries)
-        addCurve(page, series, plotSpectrum(series.kelvin, 100, 5), plotSpectrum(series.kelvin, 250, 125));
+        addCurve(page, series, plotSpectrum(series.kelvin, 100, 5), plotSpectrum(series.kelvin, 250, 125),
+                 "");
     addLegend(page);
 }
 
