@@ -76,4 +76,22 @@ TEST_F(Printing, AChartIsVectorsAndRealText) {
                               {.tolerance = 96, .reach = 1, .outliers = 200}));
 }
 
+TEST_F(Printing, ATexturedModelShowsItsTexture) {
+    const std::string ownModel = std::exchange(gallery::modelFile, gallery::texturedModelFile);
+    show("model");
+    gallery::modelFile = ownModel;
+    canvas().printToPdf(path_);
+
+    // The dark squares of the texture under the model's colour. Without the texture the faces are all coral,
+    // and a texture that cannot be read leaves out the whole model.
+    constexpr gui_objects::Color4b darkSquare{22, 36, 29};
+    const gui_objects::Image painted = canvas().printToImage();
+    const gui_objects::Image printed = test::renderPdf(path_, 96);
+    const int numDark = test::countPixels(painted, darkSquare, 8);
+    EXPECT_GT(numDark, 40000);
+    EXPECT_GT(test::countPixels(printed, darkSquare, 8), numDark * 9 / 10);
+    // Poppler smooths the edges of faces, which the painter leaves sharp.
+    EXPECT_TRUE(picturesAgree(printed, painted, {.tolerance = 96, .reach = 1, .outliers = 200}));
+}
+
 } // namespace

@@ -28,6 +28,7 @@ Image shrink(const Image& picture) {
 
 struct Comparison {
     const char* scene;
+    const std::string* model = nullptr; ///< for the model scene, in place of its own
     int samples = 0;  ///< the painter smooths lines but not faces, so it depends on what the scene has
     int outliers = 5; ///< blocks, of 30,000, whose edges lie more than half a pixel apart
 };
@@ -42,13 +43,19 @@ constexpr Comparison comparisons[] = {
     // The painter sorts whole faces, also those that pierce others.
     {.scene = "surface", .outliers = 45},
     {.scene = "glass", .outliers = 45},
+    // OpenGL blends neighbouring texels, where the painter takes the nearest.
+    {.scene = "model", .model = &gallery::texturedModelFile, .outliers = 30},
 };
 
 class Routes : public testing::TestWithParam<Comparison> {};
 
 TEST_P(Routes, ThePainterShowsWhatOpenGLShows) {
+    const std::string ownModel = gallery::modelFile;
+    if (GetParam().model)
+        gallery::modelFile = *GetParam().model;
     graphics::Figure figure;
     gallery::findScene(GetParam().scene)->build(figure);
+    gallery::modelFile = ownModel;
     kz::ZEPHCanvas canvas(
         {.width = gallery::width, .height = gallery::height, .samples = GetParam().samples});
     canvas.update(figure);
@@ -64,7 +71,8 @@ TEST_P(Routes, ThePainterShowsWhatOpenGLShows) {
         << "colours";
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, Routes, testing::ValuesIn(comparisons),
-                         [](const auto& info) { return info.param.scene; });
+INSTANTIATE_TEST_SUITE_P(Gallery, Routes, testing::ValuesIn(comparisons), [](const auto& info) {
+    return std::string(info.param.scene) + (info.param.model ? "Textured" : "");
+});
 
 } // namespace

@@ -5,6 +5,7 @@
 namespace gallery {
 
 std::string modelFile = GALLERY_FOLDER "/knot.obj";
+const std::string texturedModelFile = GALLERY_FOLDER "/crate/crate.obj";
 
 void buildModel(Figure& figure) {
     figure.setColor(palette::paper);

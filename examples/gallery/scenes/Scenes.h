@@ -21,6 +21,8 @@ struct Scene {
 
 /// What the model scene shows; at first a knot that comes with the gallery.
 extern std::string modelFile;
+/// A cube whose faces show a picture of RGB bytes, as most textured OBJ files do (`--model` takes it).
+extern const std::string texturedModelFile;
 
 std::span<const Scene> allScenes();
 /// Null for an unknown name.

@@ -34,8 +34,10 @@ using InvalidTextureException =
     FixedRenderingException<"KORVAX:KZ:InvalidTextureException",
                             "An invalid texturemap was encountered while rendering">;
 
-/// Selects a 1-D texture as the renderer's colormap, and any other as its texture. Throws
-/// `InvalidTextureException` unless it has an image of RGBA bytes.
+/// Selects a 1-D texture as the renderer's colormap, and any other as its texture, converted to RGBA bytes.
+/// Takes RGB, RGBA, BGR, BGRA, luminance, luminance and alpha, alpha, intensity, red and red-green images of
+/// signed or unsigned bytes, shorts or ints, and of floats or half floats. Throws `InvalidTextureException`
+/// when there is no image, and for compressed or packed pixels and other layouts.
 void convertTexture(PainterRenderer& renderer, osg::Texture& texture);
 
 } // namespace openscenegraph

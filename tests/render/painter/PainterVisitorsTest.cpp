@@ -109,20 +109,23 @@ TEST_P(PainterVisitors, ReportUnsupportedStateAsTheWarningLevelAsks) {
     }
 }
 
-TEST_P(PainterVisitors, TakeOnlyTexturesOfRgbaBytesAndKeepTheirCopy) {
+TEST_P(PainterVisitors, TakeTexturesOfCommonLayoutsReportOthersAndKeepTheirCopy) {
     osg::Geometry& face = add(GL_QUADS, box(0, 0, 10, 10), white);
     face.setTexCoordArray(0, new osg::Vec2Array(4));
     const osg::ref_ptr texture = new osg::Texture2D;
     face.getOrCreateStateSet()->setTextureAttributeAndModes(0, texture);
 
-    for (const osg::ref_ptr<osg::Image>& image : {makeImage(GL_RGB), {}}) {
+    const osg::ref_ptr packed = new osg::Image;
+    packed->allocateImage(1, 1, 1, GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
+    for (const osg::ref_ptr<osg::Image>& image : {packed, {}}) {
         texture->setImage(image);
         EXPECT_EQ(countPixels(paint(), white), size * size);
         EXPECT_THAT(getIdentifiers(), ElementsAre("KORVAX:KZ:InvalidTextureException"));
     }
-    for (const osg::ref_ptr<osg::Image>& image : {makeImage(GL_RGBA), {}}) {
+    for (const osg::ref_ptr<osg::Image>& image : {makeImage(GL_RGB), {}}) {
         texture->setImage(image);
         EXPECT_EQ(countPixels(paint(), green), 100);
+        EXPECT_THAT(getIdentifiers(), IsEmpty());
     }
 }
 
