@@ -36,6 +36,18 @@ struct Specimens {
         dots.setMode(GL_POINT_SMOOTH, Attribute::ON | Attribute::PROTECTED);
         kz::addUserData(*dots.getParent(0), new kz::CustomBlendMode);
 
+        // A translucent model whose file gives one of its parts the opaque bin.
+        osg::StateSet& model = addDrawable(true);
+        model.setMode(GL_BLEND, Attribute::ON);
+        osg::Geode& geode = *content->getChild(content->getNumChildren() - 1)->asGeode();
+        geode.setStateSet(&model);
+        geode.getDrawable(0)->setStateSet(nullptr);
+        const osg::ref_ptr part = new osg::Geometry;
+        geode.addDrawable(part);
+        stateSets.push_back(part->getOrCreateStateSet());
+        setLayerRenderBin(*stateSets.back(), Layer::Middle, false, true);
+        stateSets.back()->setMode(GL_DEPTH_TEST, Attribute::ON);
+
         for (osg::StateSet* stateSet : stateSets)
             originals.emplace_back(new osg::StateSet(*stateSet));
     }
@@ -54,8 +66,9 @@ struct Specimens {
             EXPECT_EQ(stateSets[i]->getAttributeList(), originals[i]->getAttributeList()) << i;
             EXPECT_EQ(stateSets[i]->getModeList(), originals[i]->getModeList()) << i;
             EXPECT_TRUE(stateSets[i]->getUniformList().empty()) << i;
-            EXPECT_EQ(content->getChild(i)->getNodeMask(), ~0u) << i;
         }
+        for (unsigned i = 0; i < content->getNumChildren(); ++i)
+            EXPECT_EQ(content->getChild(i)->getNodeMask(), ~0u) << i;
         EXPECT_EQ(root->getNumChildren(), 1u);
         EXPECT_EQ(content->getNumParents(), 1u);
         EXPECT_EQ(camera->getNodeMask(), ~0u);

@@ -5,6 +5,8 @@
 #include "support/Process.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -384,6 +386,43 @@ TEST_F(Peeling, IsNotStartedByTextsDotsOrOtherLayersAndLeavesThemAsTheyWere) {
     EXPECT_EQ(countPeeledCameras(), 1);
     camera.removeChild(glass);
     EXPECT_TRUE(picturesAgree(before, draw()));
+}
+
+TEST_F(Peeling, DrawsThePartsOfATranslucentModelThatItsFilePutsInTheOpaqueBin) {
+    // On the left the parts take the model's bin, on the right they have one of their own. Above, each part
+    // has a geode of its own; below, the two share one.
+    const std::string opaqueBin = "StateSet { rendering_hint DEFAULT_BIN renderBinMode USE binNumber 0 }";
+    const auto part = [](double bottom, double left, const std::string& stateSet = "") {
+        std::ostringstream geometry;
+        geometry << "Geometry { " << stateSet
+                 << " PrimitiveSets 1 { DrawArrays QUADS 0 4 } VertexArray Vec3Array 4 {";
+        for (const auto& [x, y] : {std::pair(0, 0), {30, 0}, {30, 35}, {0, 35}})
+            geometry << ' ' << left + x << ' ' << bottom + y << " 0";
+        geometry << " } }\n";
+        return geometry.str();
+    };
+    const test::TemporaryFolder folder;
+    std::ofstream(folder / "parts.osg")
+        << "Group {\n Geode { " << part(55, 10) << "}\n Geode { " << part(55, 60, opaqueBin) << "}\n Geode { "
+        << part(10, 10) << part(10, 60, opaqueBin) << "}\n}\n";
+    Camera& camera = addSortedCamera();
+    addObject(camera, "ModelFile",
+              {{"FileName", makeString(folder / "parts.osg")}, {"Color", makeNumbers({1, 0, 0, 0.5})}});
+
+    for (const int numLayers : {1, 2, 6}) {
+        SCOPED_TRACE(numLayers);
+        setFeature("DepthPeelingNumLayers", numLayers);
+        const Image image = draw();
+        EXPECT_EQ(countPeeledCameras(), 1);
+        for (const int y : {25, 75}) {
+            // One layer holds the opaque parts alone.
+            EXPECT_THAT(image.at(25, y),
+                        IsBlendOf(numLayers > 1 ? std::vector{redGlass} : std::vector<Color4b>()))
+                << y;
+            // The opaque layer draws them, without the blending that peeling turns off.
+            EXPECT_EQ(image.at(75, y), test::red) << y;
+        }
+    }
 }
 
 class PeelingFallback : public Peeling {

@@ -29,6 +29,25 @@ const osg::Point* findPoint(const osg::StateSet& stateSet) {
     return dynamic_cast<const osg::Point*>(stateSet.getAttribute(Attribute::POINT));
 }
 
+/// Keeps in `saved` what the state set has of the substitute's type, and protects that, or else the
+/// substitute.
+void protectAttribute(osg::StateSet& stateSet, const osg::ref_ptr<Attribute>& substitute,
+                      osg::StateSet::RefAttributePair& saved) {
+    const osg::StateSet::RefAttributePair* own = stateSet.getAttributePair(substitute->getType());
+    saved = own ? *own : osg::StateSet::RefAttributePair();
+    if (own)
+        stateSet.setAttribute(own->first.get(), own->second | Attribute::PROTECTED);
+    else
+        stateSet.setAttribute(substitute.get(), Attribute::ON | Attribute::PROTECTED);
+}
+
+void putBack(osg::StateSet& stateSet, Attribute::Type type, const osg::StateSet::RefAttributePair& saved) {
+    if (saved.first)
+        stateSet.setAttribute(saved.first.get(), saved.second);
+    else
+        stateSet.removeAttribute(type);
+}
+
 } // namespace
 
 void TransparencyConditioningVisitor::StateStore::capture() {
@@ -77,8 +96,14 @@ TransparencyConditioningVisitor::~TransparencyConditioningVisitor() {
 }
 
 void TransparencyConditioningVisitor::apply(osg::Node& node) {
-    const ScopeExit leave([this, outer = binStateSet_] { binStateSet_ = outer; });
+    const ScopeExit leave([this, outer = binStateSet_, above = transparentBinsAbove_] {
+        binStateSet_ = outer;
+        transparentBinsAbove_ = above;
+    });
     binStateSet_ = decidingBin(node.getStateSet(), binStateSet_);
+    if (const osg::StateSet* own = node.getStateSet();
+        own && own == binStateSet_ && isDepthSortedRenderBin(*own))
+        ++transparentBinsAbove_;
     record(node.getStateSet());
     traverse(node);
 }
@@ -101,6 +126,10 @@ void TransparencyConditioningVisitor::apply(osg::Drawable& drawable) {
     if (!opaque) {
         store(*bin, StateStore::None);
         transparentStateSets_.insert(bin);
+    } else if (bin && transparentBinsAbove_ > 0) {
+        // A model whose file gives some of its parts a bin of their own.
+        store(*bin, StateStore::None);
+        opaqueStateSetsBelow_.insert(bin);
     }
     if (const osg::NodePath& path = getNodePath(); path.size() > 1 && path.end()[-2]->asGeode())
         geodeIsOpaque_.try_emplace(path.end()[-2], true).first->second &= opaque;
@@ -155,6 +184,14 @@ void TransparencyConditioningVisitor::hideTransparentDrawables() {
         stateSet->setAttribute(new osg::ColorMask(false, false, false, false), forced);
         stateSet->setAttribute(new osg::Depth(osg::Depth::ALWAYS, 0, 1, false), forced);
     }
+
+    // Their own attributes, or those that they would take from the conditioned state above them, protected.
+    for (osg::StateSet* stateSet : opaqueStateSetsBelow_) {
+        Shield& shield = shields_[stateSet];
+        shield.depthTest = stateSet->getMode(GL_DEPTH_TEST);
+        protectAttribute(*stateSet, new osg::ColorMask(true, true, true, true), shield.colorMask);
+        protectAttribute(*stateSet, new osg::Depth(osg::Depth::LEQUAL), shield.depth);
+    }
 }
 
 void TransparencyConditioningVisitor::showTransparentDrawables() {
@@ -162,6 +199,14 @@ void TransparencyConditioningVisitor::showTransparentDrawables() {
         stateSet->removeAttribute(Attribute::COLORMASK);
         stateSet->setAttribute(new osg::Depth(osg::Depth::LEQUAL), Attribute::ON | Attribute::OVERRIDE);
     }
+
+    for (const auto& [stateSet, shield] : shields_) {
+        putBack(*stateSet, Attribute::COLORMASK, shield.colorMask);
+        putBack(*stateSet, Attribute::DEPTH, shield.depth);
+        // Last, because an attribute that is removed takes its modes with it.
+        stateSet->setMode(GL_DEPTH_TEST, shield.depthTest);
+    }
+    shields_.clear();
 }
 
 void TransparencyConditioningVisitor::hideOpaqueGeodes() {

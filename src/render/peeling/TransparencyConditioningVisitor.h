@@ -34,7 +34,8 @@ public:
     /// What the peeler does between its passes, once the state is conditioned.
     void usePointSpritesForSmoothPoints(const osg::Viewport& viewport);
     void restoreSmoothPoints();
-    /// They leave no mark, but still count for the depth range.
+    /// They leave no mark, but still count for the depth range. Opaque drawables whose own bin lies below a
+    /// transparent one are drawn all the same.
     void hideTransparentDrawables();
     void showTransparentDrawables();
     void hideOpaqueGeodes();
@@ -65,6 +66,12 @@ private:
         std::array<osg::StateAttribute::GLModeValue, modes.size()> savedModes_{};
     };
 
+    /// What an opaque bin had before it was shielded from the hiding of the transparent bins above it.
+    struct Shield {
+        osg::StateSet::RefAttributePair colorMask, depth;
+        osg::StateAttribute::GLModeValue depthTest = osg::StateAttribute::INHERIT;
+    };
+
     void store(osg::StateSet& stateSet, StateStore::Kinds kinds);
     void record(osg::StateSet* stateSet);
     void collectSmoothPoints(osg::StateSet* stateSet);
@@ -74,10 +81,15 @@ private:
     std::unordered_map<const osg::StateSet*, StateStore> stateStores_;
     /// The nearest state set above the visited node that names a render bin.
     osg::StateSet* binStateSet_ = nullptr;
+    /// How many state sets above the visited node name the transparent bin.
+    int transparentBinsAbove_ = 0;
 
     /// Markers share their drawables, so what makes one transparent may be a state set above it.
     std::unordered_set<osg::StateSet*> transparentStateSets_;
     std::unordered_set<osg::StateSet*> smoothPointStateSets_;
+    /// The opaque bins below transparent ones. Hiding the transparent ones must not reach what they decide.
+    std::unordered_set<osg::StateSet*> opaqueStateSetsBelow_;
+    std::unordered_map<osg::StateSet*, Shield> shields_;
     /// Whether all that the geode draws, wherever it stands, is opaque.
     std::unordered_map<osg::Node*, bool> geodeIsOpaque_;
     std::unordered_map<osg::Node*, osg::Node::NodeMask> hiddenGeodes_;
