@@ -124,7 +124,7 @@ Target findTarget(const fs::path& name) {
     const std::optional<fs::path> file = followLinks(name, name);
     if (!file)
         return {name, {}, false};
-    constexpr mode_t permissions = 07777;
+    constexpr mode_t permissions = 0777;
     return {*file, exists ? std::optional(status.st_mode & permissions) : std::nullopt};
 }
 
@@ -158,12 +158,17 @@ public:
         std::vector<fs::path> made;
         for (const fs::directory_entry& entry : fs::directory_iterator(path_))
             made.push_back(entry.path());
-        std::ranges::partition(made, [&](const fs::path& path) { return path != file; });
-        for (const fs::path& path : made) {
+        std::partition(made.begin(), made.end(), [&](const fs::path& path) { return path != file; });
+        for (const fs::path& path : made)
             flushToDisk(path, name_);
-            if (::rename(path.c_str(), (folderOf(target_.file) / path.filename()).c_str()) != 0)
-                fail(name_);
-        }
+        for (const fs::path& path : made)
+            place(path);
+    }
+
+    /// Gives one of its files its final name.
+    void place(const fs::path& path) const {
+        if (::rename(path.c_str(), (folderOf(target_.file) / path.filename()).c_str()) != 0)
+            fail(name_);
     }
 
 private:
@@ -179,6 +184,7 @@ void writeWholeFile(const fs::path& path, std::string_view bytes) {
     if (!target.isReplaceable)
         return writeDirectly(path, bytes);
     Descriptor file(::open(folderOf(target.file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, allowedByUmask));
+    // An older system takes the flag for a plain open of the folder.
     const bool hasNoNamelessFiles = !file && (errno == EOPNOTSUPP || errno == EISDIR);
     if (hasNoNamelessFiles)
         return writeWholeFile(path, [&](const fs::path& name) { writeDirectly(name, bytes); });
@@ -186,13 +192,17 @@ void writeWholeFile(const fs::path& path, std::string_view bytes) {
         fail(path);
 
     writeAll(file, bytes, path);
-    // The name comes last, so that until then a killed process leaves nothing.
+    if (target.mode && ::fchmod(file.get(), *target.mode) != 0)
+        fail(path);
+    if (::fsync(file.get()) != 0)
+        fail(path);
+    // Only now does it get a name, and only for as long as a rename takes, so that a killed process leaves
+    // nothing.
     const StagingFolder staging(target, path);
     const std::string opened = "/proc/self/fd/" + std::to_string(file.get());
     if (::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, staging.getFile().c_str(), AT_SYMLINK_FOLLOW) != 0)
         fail(path);
-    file.close(path);
-    staging.moveIntoPlace();
+    staging.place(staging.getFile());
 }
 
 void writeWholeFile(const fs::path& path, const std::function<void(const fs::path& name)>& write) {
