@@ -52,30 +52,33 @@ std::string describeFailure(const std::function<void()>& write) {
 const Image former = makeNoise(16, 1);
 
 TEST(WholeFile, AKilledWriteLeavesTheFormerPictureOrTheNewOneAndNothingElse) {
-    const test::TemporaryFolder folder;
-    const std::string path = folder / "chart.png";
     const Image next = makeNoise(1000, 2);
-    writePng(former, path);
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        const test::TemporaryFolder folder;
+        const std::string path = folder / "chart.png";
+        writePng(former, path);
 
-    std::array<int, 2> started{};
-    ASSERT_EQ(pipe(started.data()), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        (void)!write(started[1], "", 1);
-        for (;;)
-            writePng(next, path);
+        std::array<int, 2> started{};
+        ASSERT_EQ(pipe(started.data()), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            (void)!write(started[1], "", 1);
+            for (;;)
+                writePng(next, path);
+        }
+        char byte = 0;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(child, signal);
+        waitpid(child, nullptr, 0);
+        close(started[0]);
+        close(started[1]);
+
+        const Image written = readPng(path);
+        EXPECT_TRUE(written == former || written == next);
+        EXPECT_THAT(listFolder(folder / ""), ElementsAre("chart.png"));
     }
-    char byte = 0;
-    ASSERT_EQ(read(started[0], &byte, 1), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(started[0]);
-    close(started[1]);
-
-    const Image written = readPng(path);
-    EXPECT_TRUE(written == former || written == next);
-    EXPECT_THAT(listFolder(folder / ""), ElementsAre("chart.png"));
 }
 
 TEST(WholeFile, APictureThatFindsNoRoomLeavesTheFormerOneAndSaysWhy) {
