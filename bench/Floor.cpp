@@ -2,6 +2,7 @@
 #include "FloorDrawing.h"
 #include "cairo/CairoContext.h"
 #include "canvas/GLContext.h"
+#include "services/WholeFile.h"
 #include "vy/Typed.h"
 
 #include <GL/gl.h>
@@ -88,8 +89,10 @@ public:
     }
 
     void print(const View&, const std::string& path) override {
-        const gui_objects::CairoSurface page(cairo_pdf_surface_create(path.c_str(), width, height),
-                                             cairo_surface_destroy);
+        std::string bytes;
+        const gui_objects::CairoSurface page(
+            cairo_pdf_surface_create_for_stream(gui_objects::appendToString, &bytes, width, height),
+            cairo_surface_destroy);
         cairo_t* cr = cairo_create(page.get());
         for (const PageQuad& quad : quads_) {
             cairo_set_source_rgb(cr, quad.color.red, quad.color.green, quad.color.blue);
@@ -100,6 +103,7 @@ public:
         cairo_destroy(cr);
         cairo_surface_finish(page.get());
         gui_objects::checkStatus(cairo_surface_status(page.get()));
+        services::writeWholeFile(path, bytes);
     }
 
     gui_objects::Image capture() override { return context_->readPixels(width, height); }

@@ -5,12 +5,13 @@
 #include "canvas/Work.h"
 #include "canvas/ZEPHCanvas.h"
 #include "services/EventPump.h"
+#include "services/WholeFile.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace bench {
@@ -76,7 +77,7 @@ public:
         if (workload_.task == Task::Draw)
             gui_objects::writePng(contender_->capture(), getPath(".png"));
         else if (workload_.task == Task::Pick)
-            std::ofstream(getPath(".txt")) << hit_ << '\n';
+            services::writeWholeFile(getPath(".txt"), (std::ostringstream() << hit_ << '\n').str());
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 namespace gui_objects {
 
@@ -76,6 +77,15 @@ void CairoContext::stroke(const Pen& pen) const {
 void checkStatus(cairo_status_t status) {
     if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error(std::string("Cannot paint the picture: ") + cairo_status_to_string(status));
+}
+
+cairo_status_t appendToString(void* bytes, const unsigned char* data, unsigned length) noexcept {
+    try {
+        static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
 }
 
 } // namespace gui_objects

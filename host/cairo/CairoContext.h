@@ -37,4 +37,7 @@ private:
 /// Throws `std::runtime_error` unless it is success.
 void checkStatus(cairo_status_t status);
 
+/// Cairo's output, kept in memory: the closure is a `std::string` to append to.
+cairo_status_t appendToString(void* bytes, const unsigned char* data, unsigned length) noexcept;
+
 } // namespace gui_objects

@@ -13,19 +13,10 @@ namespace {
 
 constexpr double pointsPerInch = 72;
 
-cairo_status_t appendTo(void* bytes, const unsigned char* data, unsigned length) noexcept {
-    try {
-        static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (const std::bad_alloc&) {
-        return CAIRO_STATUS_NO_MEMORY;
-    }
-}
-
 class PdfSurface final : public Draw2D {
 public:
     PdfSurface(int width, int height, double pointsPerPixel, std::promise<std::string>& result)
-        : page_(cairo_pdf_surface_create_for_stream(appendTo, &bytes_, width * pointsPerPixel,
+        : page_(cairo_pdf_surface_create_for_stream(appendToString, &bytes_, width * pointsPerPixel,
                                                     height * pointsPerPixel),
                 cairo_surface_destroy),
           context_(page_.get(), width, height),

@@ -1,6 +1,7 @@
 #include "cairo/Png.h"
 
-#include "cairo/Pixels.h"
+#include "cairo/CairoContext.h"
+#include "services/WholeFile.h"
 
 #include <stdexcept>
 
@@ -17,7 +18,9 @@ void check(cairo_status_t status, const char* verb, const std::string& path) {
 
 void writePng(const Image& image, const std::string& path) {
     const CairoSurface surface = toSurface(image, CAIRO_FORMAT_RGB24);
-    check(cairo_surface_write_to_png(surface.get(), path.c_str()), "write", path);
+    std::string bytes;
+    check(cairo_surface_write_to_png_stream(surface.get(), appendToString, &bytes), "write", path);
+    services::writeWholeFile(path, bytes);
 }
 
 Image readPng(const std::string& path) {

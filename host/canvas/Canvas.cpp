@@ -4,8 +4,7 @@
 #include "canvas/Work.h"
 #include "graphics/SceneWalk.h"
 #include "kzcore/Renderer.h"
-
-#include <fstream>
+#include "services/WholeFile.h"
 
 namespace kz {
 
@@ -61,12 +60,7 @@ gui_objects::Image Canvas::printToImage() {
 }
 
 void Canvas::printToPdf(const std::string& path) {
-    const std::string bytes = print<PdfWriter>(pixelsPerInch_);
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    file.close();
-    if (!file)
-        throw std::system_error(errno, std::generic_category(), "Cannot write " + path);
+    services::writeWholeFile(path, print<PdfWriter>(pixelsPerInch_));
 }
 
 } // namespace kz

@@ -31,6 +31,7 @@ public:
     /// These paint the scene without OpenGL, at the canvas's size, and wait for that. A node that cannot be
     /// painted is reported and left out. They throw when no picture came of it, or the file was not written.
     gui_objects::Image printToImage();
+    /// Replaces the file only with a whole PDF (`services::writeWholeFile`).
     void printToPdf(const std::string& path);
 
     SceneClient& getClient() { return *client_; }

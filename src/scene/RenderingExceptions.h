@@ -25,7 +25,7 @@ using OpenGLInitializationException =
 using OpenGLViewportSizeException =
     FixedRenderingException<"KORVAX:KZ:OpenGLViewportSize", "Viewport bigger than OpenGL supports">;
 
-/// Its text is the file's name.
+/// Its text names the file and the reason.
 using FileNotSavedException = FixedRenderingException<"KORVAX:KZ:FileNotSaved">;
 /// Its text says which error OpenGL reported.
 using OpenGLException = FixedRenderingException<"KORVAX:KZ:OpenGLException">;

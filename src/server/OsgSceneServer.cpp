@@ -96,10 +96,14 @@ void OsgSceneServer::endFrame() {
 void OsgSceneServer::writeToFile(int clientId, const std::string& fileName, const std::string&) {
     impl_->logs.server.writeLine("writeToFile(", fileName, ")");
     osg::Group& root = impl_->cameras.getRoot();
-    const bool saved = fileName.ends_with(".stats") ? writeStatsReport(*this, root, fileName)
-                                                    : writeSceneFile(root, fileName);
-    if (!saved)
-        impl_->sendException(FileNotSavedException(fileName), clientId);
+    try {
+        if (fileName.ends_with(".stats"))
+            writeStatsReport(*this, root, fileName);
+        else
+            writeSceneFile(root, fileName);
+    } catch (const std::runtime_error& error) {
+        impl_->sendException(FileNotSavedException(error.what()), clientId);
+    }
 }
 
 void OsgSceneServer::setRenderMode(RenderMode mode) {

@@ -1,57 +1,36 @@
 #include "server/SceneFile.h"
 
 #include "arrays/StockCopy.h"
+#include "services/WholeFile.h"
 
 #include <osgDB/WriteFile>
 
-#include <filesystem>
+#include <cerrno>
+#include <system_error>
 
 namespace kz::openscenegraph {
 namespace {
 
-/// Tells whether a file has been written since the watch began. An older file is dated back meanwhile,
-/// because a write within the same tick of the file system's clock would not show.
-class WriteWatch {
-public:
-    explicit WriteWatch(std::filesystem::path path) : path_(std::move(path)) {
-        constexpr std::chrono::seconds coarsestTick{2};
-        if (original_ != missing)
-            setTime(original_ - coarsestTick);
-        start_ = getTime();
-    }
-    ~WriteWatch() {
-        if (original_ != missing && !wasWritten())
-            setTime(original_);
-    }
-    WriteWatch(const WriteWatch&) = delete;
-    WriteWatch& operator=(const WriteWatch&) = delete;
-
-    bool wasWritten() const { return getTime() != start_; }
-
-private:
-    using Time = std::filesystem::file_time_type;
-    static constexpr Time missing = Time::min();
-
-    Time getTime() const {
-        std::error_code ignored;
-        return std::filesystem::last_write_time(path_, ignored);
-    }
-    void setTime(Time time) const {
-        std::error_code ignored;
-        std::filesystem::last_write_time(path_, time, ignored);
-    }
-
-    std::filesystem::path path_;
-    Time original_ = getTime();
-    Time start_;
-};
+/// Some writers never look at their streams, and claim success on a full disk. A write that the system
+/// refused leaves its reason behind all the same.
+bool isRefusedWrite(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO;
+}
 
 } // namespace
 
-bool writeSceneFile(const osg::Node& root, const std::string& fileName) {
-    // Some builds of the COLLADA writer claim success without touching the file.
-    const WriteWatch watch(fileName);
-    return osgDB::writeNodeFile(*makeStockCopy(root), fileName) && watch.wasWritten();
+void writeSceneFile(const osg::Node& root, const std::string& fileName) {
+    const osg::ref_ptr<osg::Node> scene = makeStockCopy(root);
+    // Some builds of the COLLADA writer claim success without making the file; that fails here too.
+    services::writeWholeFile(fileName, [&](const std::filesystem::path& name) {
+        errno = 0;
+        const bool written = osgDB::writeNodeFile(*scene, name.string());
+        if (isRefusedWrite(errno))
+            throw std::system_error(errno, std::generic_category(), "Cannot write " + fileName);
+        if (!written)
+            throw std::runtime_error("Cannot write " + fileName +
+                                     ": no writer took the scene in that format");
+    });
 }
 
 } // namespace kz::openscenegraph

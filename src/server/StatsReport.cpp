@@ -1,10 +1,11 @@
 #include "server/StatsReport.h"
 
 #include "server/OsgCommandExecutionContext.h"
+#include "services/WholeFile.h"
 
 #include <osg/Geode>
 
-#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace kz::openscenegraph {
@@ -90,8 +91,8 @@ void writeHeading(std::ostream& out, std::string_view heading) {
 
 } // namespace
 
-bool writeStatsReport(SceneServerImpl& server, osg::Node& root, const std::string& fileName) {
-    std::ofstream out(fileName);
+void writeStatsReport(SceneServerImpl& server, osg::Node& root, const std::string& fileName) {
+    std::ostringstream out;
     PeersByNode peers;
     StatsReportVisitor lister(out, peers);
     server.acceptServerStateVisitor(lister);
@@ -111,8 +112,7 @@ bool writeStatsReport(SceneServerImpl& server, osg::Node& root, const std::strin
     // Part of the format, though no command registers an attribute.
     writeHeading(out, "Unused attributes");
 
-    out.close();
-    return !out.fail();
+    services::writeWholeFile(fileName, out.view());
 }
 
 } // namespace kz::openscenegraph

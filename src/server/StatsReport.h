@@ -12,7 +12,8 @@ class SceneServerImpl;
 namespace kz::openscenegraph {
 
 /// Writes, as plain text, the peers of each client, the scene tree, and the peers that are not in the tree.
-/// False when the file could not be opened or written.
-bool writeStatsReport(SceneServerImpl& server, osg::Node& root, const std::string& fileName);
+/// The file is replaced only by a whole report (`services::writeWholeFile`); throws `std::runtime_error`
+/// naming the reason when it was not.
+void writeStatsReport(SceneServerImpl& server, osg::Node& root, const std::string& fileName);
 
 } // namespace kz::openscenegraph

@@ -5,6 +5,8 @@
 #include <osg/TriangleFunctor>
 #include <osgDB/ReadFile>
 
+#include <set>
+
 namespace {
 
 using namespace graphics::scene;
@@ -75,6 +77,15 @@ TEST_F(WrittenScenes, EveryFormatGetsAllTheFacesAndTheSceneStaysAsItWas) {
             EXPECT_NEAR(areaIn(path), 100 + 200 + 400 + 50, 0.01) << extension;
     }
     EXPECT_TRUE(test::picturesAgree(draw(), before));
+
+    // The materials that the OBJ file names lie beside it, and nothing else is left.
+    EXPECT_THAT(test::readFile(folder / "scene.obj"), testing::HasSubstr("\nmtllib scene.mtl\n"));
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / ""))
+        names.insert(entry.path().filename());
+    names.erase("scene.dae");
+    EXPECT_THAT(names, testing::ElementsAre("scene.mtl", "scene.obj", "scene.osg", "scene.osgb", "scene.osgt",
+                                            "scene.osgx", "scene.stl"));
 }
 
 } // namespace

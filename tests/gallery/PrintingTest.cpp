@@ -3,6 +3,9 @@
 #include "support/FigureTest.h"
 #include "support/Pdf.h"
 #include "support/Process.h"
+#include "support/SmallDisk.h"
+
+#include <fstream>
 
 namespace {
 
@@ -55,6 +58,25 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_THROW(canvas().printToPdf(path_), std::runtime_error);
     EXPECT_EQ(test::takeReports().size(), 1U);
     EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST_F(Printing, APdfThatFindsNoRoomLeavesTheFormerFileAndSaysWhy) {
+    show("chart");
+    const test::SmallDisk disk(64 * 1024);
+    const std::string path = disk / "chart.pdf";
+    const std::string former = "%PDF of before";
+    std::ofstream(path) << former;
+
+    disk.fill([&] {
+        try {
+            canvas().printToPdf(path);
+            ADD_FAILURE() << "there was room";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), "Cannot write " + path + ": " + disk.getReason());
+        }
+    });
+    EXPECT_TRUE(test::readFile(path) == former) << "the former file is lost";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk / ""), {}), 1);
 }
 
 TEST_F(Printing, ASurfaceIsAllVectors) {

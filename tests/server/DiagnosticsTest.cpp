@@ -3,10 +3,12 @@
 #include "support/FigureTest.h"
 #include "support/Listeners.h"
 #include "support/Process.h"
+#include "support/SmallDisk.h"
 
 #include <osg/Camera>
 #include <osg/MatrixTransform>
 
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -102,18 +104,28 @@ TEST_F(Diagnostics, TheReportListsPeersTheTreeAndWhatIsNotInIt) {
                              "\nUnused attributes\n-{17}\n"));
 }
 
-TEST_F(Diagnostics, AFileThatIsNotSavedIsReportedToWhoeverAskedForIt) {
+TEST_F(Diagnostics, AFileThatIsNotSavedIsReportedToWhoeverAskedForItWithTheReason) {
     const TemporaryFolder folder;
     std::filesystem::create_symlink("/dev/full", folder / "full.stats");
-    for (const char* name :
-         {"missing/scene.stats", "full.stats", "missing/scene.osg", "scene.STATS", "stats"}) {
+    std::filesystem::create_directory(folder / "folder.osg");
+    const std::string noWriter = "no writer took the scene in that format";
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing/scene.stats", std::strerror(ENOENT)},
+        {"full.stats", std::strerror(ENOSPC)},
+        {"missing/scene.osg", std::strerror(ENOENT)},
+        {"folder.osg", std::strerror(EISDIR)},
+        {"scene.STATS", noWriter},
+        {"stats", noWriter},
+    };
+    for (const auto& [name, reason] : cases) {
         client().writeToFile(folder / name, "");
         canvas().finish();
         const auto reports = takeReports();
         ASSERT_EQ(reports.size(), 1u) << name;
         EXPECT_EQ(reports[0].identifier, "KORVAX:KZ:FileNotSaved");
-        EXPECT_EQ(reports[0].text, folder / name);
+        EXPECT_EQ(reports[0].text, "Cannot write " + folder / name + ": " + reason);
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / ""), {}), 2) << "a file was left";
 
     // The asker is gone by the time that the news comes, and nobody else hears of it.
     kz::EventSink sink;
@@ -149,6 +161,30 @@ TEST_F(Diagnostics, AnOlderFileIsEitherReplacedOrReportedAndLeftAsItWas) {
             EXPECT_EQ(std::filesystem::last_write_time(path), time);
         }
     }
+}
+
+TEST_F(Diagnostics, AFileThatFindsNoRoomLeavesTheFormerOne) {
+    Camera& camera = addPixelCamera();
+    for (int i = 0; i < 500; ++i)
+        addRectangle(camera, {0, 0, 10, 10}, red);
+    canvas().update(figure);
+    const SmallDisk disk(16 * 1024);
+    // The writers of some formats claim success when the disk is full; that of osgt does not.
+    const std::vector<std::string> names{"scene.stats", "scene.osg", "scene.osgt", "scene.obj"};
+    for (const std::string& name : names)
+        std::ofstream(disk / name) << "older";
+
+    for (const std::string& name : names) {
+        disk.fill([&] {
+            client().writeToFile(disk / name, "");
+            canvas().finish();
+        });
+        const auto reports = takeReports();
+        ASSERT_EQ(reports.size(), 1u) << name;
+        EXPECT_EQ(reports[0].text, "Cannot write " + disk / name + ": " + disk.getReason());
+        EXPECT_EQ(readFile(disk / name), "older");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk / ""), {}), 4) << "a file was left";
 }
 
 TEST(TransformDump, NestsTheMatricesAsTheSceneDoes) {
