@@ -11,7 +11,9 @@ using namespace graphics::scene;
 using namespace test;
 using graphics::primitive::world::osg::ModelFile;
 using gui_objects::BoundingVolume;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::Field;
 
 // One triangle in each format, counter-clockwise from +z. The reader of OBJ files takes y to be up.
 const std::string obj = "v 10 0 -10\nv 90 0 -10\nv 10 0 -70\nvn 0 1 0\nf 1//1 2//1 3//1\n";
@@ -173,7 +175,10 @@ TEST_F(ModelTest, AnInvisibleModelIsNotRead) {
 TEST_F(ModelTest, TransformsGiveTheBoxAroundTheBoundingSphere) {
     ModelFile& model = addModel(write("moved.osg", "MatrixTransform {\n num_children 1\n" + osgText + "}\n"));
     EXPECT_EQ(model.GetCoordinateExtents(), (BoundingVolume{{0, -10, -50}, {100, 90, 50}}));
-    EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:kzcore:ModelFile:BadBoundingVolume"));
+    EXPECT_THAT(
+        takeReports(),
+        ElementsAre(AllOf(Field(&services::Report::identifier, "KORVAX:kzcore:ModelFile:BadBoundingVolume"),
+                          Field(&services::Report::severity, services::Severity::Warning))));
 }
 
 TEST_F(ModelTest, PeersOnTwoCanvasesLeaveTheModelAndEachOtherAlone) {
