@@ -2,10 +2,42 @@
 
 #include "objects/Models.h"
 
+#include <unordered_set>
+
 namespace graphics::primitive::world::osg {
 
 using gui_objects::BoundingVolume;
 using namespace kz::openscenegraph;
+
+namespace {
+
+/// The models of all caches. Host's thread only.
+std::unordered_set<::osg::ref_ptr<::osg::Node>*> cachedModels;
+/// Set when the library ends, after which `cachedModels` is gone.
+bool libraryEnded = false;
+
+/// Declared after `cachedModels`, so that it ends first.
+struct ModelRelease {
+    ModelRelease() = default;
+    ModelRelease(const ModelRelease&) = delete;
+    ModelRelease& operator=(const ModelRelease&) = delete;
+    ~ModelRelease() {
+        for (::osg::ref_ptr<::osg::Node>* model : cachedModels)
+            *model = nullptr;
+        libraryEnded = true;
+    }
+} modelRelease;
+
+} // namespace
+
+ModelFile::ModelCache::ModelCache() {
+    cachedModels.insert(&node);
+}
+
+ModelFile::ModelCache::~ModelCache() {
+    if (!libraryEnded)
+        cachedModels.erase(&node);
+}
 
 void ModelFile::defineProperties(ombix::COSClass& modelClass) {
     using kzutils::addUserProperty;

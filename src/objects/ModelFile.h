@@ -47,13 +47,16 @@ public:
     static gui_objects::BoundingVolume destroyBoundingVolumeImpl() { return {}; }
 
 private:
+    /// The caches let go of their models when the library ends, while OpenSceneGraph is still there: an
+    /// object can outlive both, as one in a static figure made before the library was loaded does.
     struct ModelCache {
-        ModelCache() = default;
-        ModelCache(const ModelCache&) {}
+        ModelCache();
+        ModelCache(const ModelCache&) : ModelCache() {}
         ModelCache& operator=(const ModelCache&) {
             clear();
             return *this;
         }
+        ~ModelCache();
         void clear() {
             fileName.clear();
             node = nullptr;
