@@ -1,7 +1,10 @@
 #include "objects/ModelFile.h"
 
+#include "gui_objects/ArrayErrors.h"
+#include "kzcore/Exceptions.h"
 #include "objects/Models.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace graphics::primitive::world::osg {
@@ -28,6 +31,21 @@ struct ModelRelease {
     }
 } modelRelease;
 
+/// One RGB or RGBA colour, as a row or a column of numbers; null is no colour at all. The renderer takes no
+/// int8 for colours.
+void checkColor(const vyArray* color) {
+    if (!color)
+        return;
+    const vyClassID classID = vyGetClassID(color);
+    if (classID < vyDOUBLE_CLASS || classID > vyUINT64_CLASS || classID == vyINT8_CLASS)
+        throw kz::PropertyException("Color", gui_objects::InvalidArrayClassException());
+    constexpr std::size_t rgb = 3, rgba = 4;
+    const std::size_t count = vyGetNumberOfElements(color);
+    if (vyGetNumberOfDimensions(color) != 2 || std::min(vyGetM(color), vyGetN(color)) != 1 || count < rgb ||
+        count > rgba)
+        throw kz::PropertyException("Color", gui_objects::InvalidArrayShapeException());
+}
+
 } // namespace
 
 ModelFile::ModelCache::ModelCache() {
@@ -42,7 +60,7 @@ ModelFile::ModelCache::~ModelCache() {
 void ModelFile::defineProperties(ombix::COSClass& modelClass) {
     using kzutils::addUserProperty;
     addUserProperty(modelClass, "FileName", &ModelFile::FileName_);
-    addUserProperty(modelClass, "Color", &ModelFile::Color_);
+    addUserProperty(modelClass, "Color", &ModelFile::Color_, nullptr, checkColor);
     addUserProperty(modelClass, "AmbientStrength", &ModelFile::AmbientStrength_, "0.3");
     addUserProperty(modelClass, "DiffuseStrength", &ModelFile::DiffuseStrength_, "0.6");
     addUserProperty(modelClass, "SpecularStrength", &ModelFile::SpecularStrength_, "0.9");

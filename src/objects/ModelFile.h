@@ -15,7 +15,8 @@ public:
     static void defineProperties(ombix::COSClass& modelClass);
 
     VANTOR_USER_PROPERTY(const char*, FileName)
-    /// One RGB or RGBA colour.
+    /// One RGB or RGBA colour, a row or a column of numbers. Anything else is refused with the property
+    /// error for "Color", and the former colour stays.
     VANTOR_USER_PROPERTY(const vyArray*, Color)
     VANTOR_USER_PROPERTY(float, AmbientStrength)
     VANTOR_USER_PROPERTY(float, DiffuseStrength)

@@ -2,6 +2,7 @@
 #include "objects/ModelFile.h"
 #include "support/FigureTest.h"
 #include "support/Process.h"
+#include "vy/Typed.h"
 
 #include <fstream>
 
@@ -164,6 +165,27 @@ TEST_F(ModelTest, TheFileIsReadOnlyWhenTheCacheCannotAnswer) {
     model.setFileName((folder / "missing.osg").c_str(), ClientEnum::Public);
     EXPECT_THROW(model.getNode(), kz::MsgException);
     EXPECT_EQ(model.getNode(), nullptr);
+}
+
+TEST_F(ModelTest, AColourIsOneRgbOrRgbaColourAndAnythingElseIsRefusedByName) {
+    ModelFile& model = addModel(write("triangle.osg", osgText));
+    EXPECT_EQ(draw().at(20, 20), red);
+    const std::pair<const char*, ArrayBase> refused[] = {
+        {"two numbers", makeNumbers({0, 1})},       {"a word", makeString("blue")},
+        {"two colours", vy::zeros<double>({3, 2})}, {"five numbers", makeNumbers({0, 0, 1, 1, 1})},
+        {"int8", vy::zeros<std::int8_t>({3, 1})},   {"a page", vy::zeros<double>({1, 1, 3})},
+        {"nothing", vy::zeros<double>({0, 0})},
+    };
+    for (const auto& [what, color] : refused) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(setProperty(model, "Color", color), kz::PropertyException);
+        EXPECT_THROW(model.setColor(color.getPtr(), ClientEnum::Private), kz::PropertyException);
+        EXPECT_EQ(draw().at(20, 20), red);
+    }
+    setProperty(model, "Color", makeNumbers({0, 0, 1}));
+    EXPECT_EQ(draw().at(20, 20), blue);
+    setProperty(model, "Color", makeColors({{0, 255, 0, 255}}));
+    EXPECT_EQ(draw().at(20, 20), green);
 }
 
 TEST_F(ModelTest, AnInvisibleModelIsNotRead) {
