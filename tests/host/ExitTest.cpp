@@ -13,9 +13,9 @@ namespace {
 
 using namespace graphics::scene;
 
-/// Draws a figure that outlives `main` in a child process, which then leaves through `exit` and so destroys
-/// the figure after the library and its statics, or before, as the renderer was loaded after the figure was
-/// made, or before. Gives the child's exit status.
+/// Draws a figure that outlives `main`, in a child process that leaves through `exit`. A figure made before
+/// the renderer is loaded dies after the renderer's statics, and one made after dies before them. Gives the
+/// child's exit status.
 int drawALastingFigure(const std::string& model, const std::string& output, bool loadRendererFirst) {
     const pid_t child = fork();
     if (child == 0) {
