@@ -7,7 +7,8 @@ namespace kz {
 using fl::except::Key;
 
 void MsgException::invoke() const {
-    services::reportError(*this);
+    const auto severity = getMsgID().isWarning() ? services::Severity::Warning : services::Severity::Error;
+    services::report({severity, GetID(), what(), getPropertyName()});
 }
 
 PropertyException::PropertyException(std::string propertyName, const fl::except::IException& cause)

@@ -16,7 +16,8 @@ using NotASceneNodeException = fl::except::InternalException<"Not a scene node">
 class MsgException : public fl::except::Cloneable<MsgException, fl::except::IMsgIDException> {
 public:
     using Cloneable::Cloneable;
-    /// Reports the error to the user and returns. Host's thread only.
+    /// Reports the error to the user, as a warning when the catalogue calls it one, and returns. Host's
+    /// thread only.
     void invoke() const;
 };
 

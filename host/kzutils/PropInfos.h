@@ -34,16 +34,22 @@ private:
     mutable std::optional<ombix::OwnedValue> default_;
 };
 
-/// "Name_I": holds the value in a field of the object.
+/// Throws the error that names what is wrong with a value that a property must not hold.
+template <class Value>
+using ValueCheck = void (*)(Value value);
+
+/// "Name_I": holds the value in a field of the object. A value that the check refuses is not stored.
 template <class Owner, class Value>
 class InternalPropInfo final : public DefaultingPropInfo {
 public:
     static constexpr unsigned flags = 0x64E;
 
-    InternalPropInfo(const std::string& name, Property<Value> Owner::*field, const char* defaultText)
+    InternalPropInfo(const std::string& name, Property<Value> Owner::*field, const char* defaultText,
+                     ValueCheck<Value> check)
         : DefaultingPropInfo(name + "_I", FieldTraits<Value>::dataType, flags, ombix::MemberAccess::Public,
                              defaultText),
-          field_(field) {}
+          field_(field),
+          check_(check) {}
 
     ombix::COSValue get(const ombix::COSInterface& object) const override {
         const Owner* owner = object.getPart<Owner>();
@@ -52,6 +58,8 @@ public:
 
     void set(const ombix::COSInterface& object, const ombix::COSValue& value) const override {
         if (Owner* owner = object.getPart<Owner>()) {
+            if (check_)
+                check_(static_cast<Value>(std::any_cast<typename FieldTraits<Value>::Carried>(value)));
             const bool changed = !getDataType().isEqual(get(object), value);
             (owner->*field_).store(value);
             if (changed)
@@ -61,6 +69,7 @@ public:
 
 private:
     Property<Value> Owner::*field_;
+    ValueCheck<Value> check_;
 };
 
 /// "NameMode": only a return from manual to auto counts as a change.
@@ -147,9 +156,9 @@ private:
 /// Adds the three properties that stand for one field: "Name", "NameMode" and "Name_I".
 template <class Owner, class Value>
 void addUserProperty(ombix::COSClass& owner, const std::string& name, Property<Value> Owner::*field,
-                     const char* defaultText = nullptr) {
+                     const char* defaultText = nullptr, ValueCheck<Value> check = nullptr) {
     auto mode = std::make_unique<ModePropInfo<Owner, Value>>(name, field);
-    auto stored = std::make_unique<InternalPropInfo<Owner, Value>>(name, field, defaultText);
+    auto stored = std::make_unique<InternalPropInfo<Owner, Value>>(name, field, defaultText, check);
     owner.addProperty(std::make_unique<DependentPropInfo>(name, *stored, *mode));
     owner.addProperty(std::move(mode));
     owner.addProperty(std::move(stored));

@@ -10,7 +10,10 @@ namespace {
 struct Entry {
     std::string_view identifier;
     std::string_view sentence; ///< {0} to {9} stand for the arguments
+    bool isWarning = false;
 };
+
+constexpr bool warning = true;
 
 // clang-format off
 constexpr Entry catalogue[] = {
@@ -26,7 +29,7 @@ constexpr Entry catalogue[] = {
     {"KORVAX:javlink:JavaUnavailable", "Java is not available. Build with a JDK, check JAVA_HOME, and do not set VANTOR_JAVA to off."},
 
     {"KORVAX:kz:BadInitialValue", "The default value of {0} could not be made. Check that its data type is registered."},
-    {"KORVAX:kz:InvalidTransferFunction", "A transfer function is a 4 x 256 array of uint8. The default one is used instead."},
+    {"KORVAX:kz:InvalidTransferFunction", "A transfer function is a 4 x 256 array of uint8. The default one is used instead.", warning},
 
     {"KORVAX:kzcore:Camera:InvalidMatrix", "The camera's {0} matrix is not finite. Check its limits, position and target."},
 
@@ -42,7 +45,7 @@ constexpr Entry catalogue[] = {
     {"KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid", "The object was deleted while it waited for the canvas. Keep it until the request returns."},
     {"KORVAX:kzcore:Canvas:WindowUnavailable", "No window could be opened ({0}). It needs a display with OpenGL."},
 
-    {"KORVAX:kzcore:ModelFile:BadBoundingVolume", "The exact bounds of the model are unknown, so a looser box is used. Remove its transforms to get exact ones."},
+    {"KORVAX:kzcore:ModelFile:BadBoundingVolume", "The exact bounds of the model are unknown, so a looser box is used. Remove its transforms to get exact ones.", warning},
     {"KORVAX:kzcore:ModelFile:FailedToLoadModel", "The model could not be read. Check that the name is that of a local file in a supported model format."},
 
     {"KORVAX:kzcore:Text:UnconvertableCoordinate", "The position of a text must be three numbers."},
@@ -76,12 +79,17 @@ struct AsText {
     std::string operator()(const std::u16string& text) const { return vy::toUtf8(text); }
 };
 
+const Entry* findEntry(const std::string& identifier) {
+    const Entry* entry = std::ranges::find(catalogue, identifier, &Entry::identifier);
+    return entry == std::end(catalogue) ? nullptr : entry;
+}
+
 } // namespace
 
 std::string BaseMsgID::getText() const {
     std::string identifier = getIdentifier();
-    const Entry* entry = std::ranges::find(catalogue, identifier, &Entry::identifier);
-    if (entry == std::end(catalogue))
+    const Entry* entry = findEntry(identifier);
+    if (!entry)
         return identifier;
 
     std::string text;
@@ -92,6 +100,11 @@ std::string BaseMsgID::getText() const {
             text += std::visit(AsText{}, arguments_[index]);
     }
     return text += rest;
+}
+
+bool BaseMsgID::isWarning() const {
+    const Entry* entry = findEntry(getIdentifier());
+    return entry && entry->isWarning;
 }
 
 } // namespace resource_core

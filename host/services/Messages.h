@@ -25,6 +25,8 @@ public:
     std::string getIdentifier() const { return component_ + ':' + key_; }
     /// The catalogue's sentence with the arguments filled in; the identifier when it has none.
     std::string getText() const;
+    /// Whether the catalogue calls the message a warning: it tells of a fallback, and the work went on.
+    bool isWarning() const;
 
 private:
     std::vector<Argument> arguments_;

@@ -21,6 +21,21 @@ const FreeArrayContext& getFreeArrayContext() {
     return *context;
 }
 
+/// Holds the array that `make` makes.
+template <class Make>
+HeldHostArray holdMade(Make make) {
+    // The event comes before the array: on this thread, an array that had no way back could not be destroyed.
+    auto event = std::make_unique<FreeArrayEvent>();
+    FreeArrayEvent& freeing = *event;
+    HostArrayReleaser releaser{
+        getTheSystemUserEventManager().prepare(getFreeArrayContext().handle, std::move(event))};
+
+    vyArray* const array = make();
+    vySetArrayScope(array, vyPERSISTENT_SCOPE);
+    freeing.setArray(array);
+    return {array, std::move(releaser)};
+}
+
 } // namespace
 
 void releaseHostArray(vyArray* array, services::system_events::Envelope& freeArrayEvent) {
@@ -37,16 +52,11 @@ void setReleaseHostArrayHook(void (*hook)(vyArray*)) {
 HeldHostArray holdHostArray(const vyArray* array) {
     if (!array)
         return nullptr;
-    // The event comes before the copy: on this thread, a copy that had no way back could not be destroyed.
-    auto event = std::make_unique<FreeArrayEvent>();
-    FreeArrayEvent& freeing = *event;
-    HostArrayReleaser releaser{
-        getTheSystemUserEventManager().prepare(getFreeArrayContext().handle, std::move(event))};
+    return holdMade([array] { return vyCreateSharedDataCopy(array); });
+}
 
-    vyArray* const copy = vyCreateSharedDataCopy(array);
-    vySetArrayScope(copy, vyPERSISTENT_SCOPE);
-    freeing.setArray(copy);
-    return {copy, std::move(releaser)};
+HeldHostArray holdNewHostArray(std::span<const std::size_t> dimensions, vyClassID classID) {
+    return holdMade([&] { return vyCreateNumericArray(dimensions, classID); });
 }
 
 } // namespace kz::openscenegraph

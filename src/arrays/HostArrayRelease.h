@@ -25,5 +25,7 @@ using HeldHostArray = std::unique_ptr<vyArray, HostArrayReleaser>;
 
 /// Holds a shared data copy of the array; nothing for null.
 HeldHostArray holdHostArray(const vyArray* array);
+/// Holds a new numeric array of zeros. Any thread, as it goes back to the host's like a copy.
+HeldHostArray holdNewHostArray(std::span<const std::size_t> dimensions, vyClassID classID);
 
 } // namespace kz::openscenegraph

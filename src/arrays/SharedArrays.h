@@ -7,6 +7,9 @@
 
 #include <osg/Notify>
 
+#include <algorithm>
+#include <array>
+
 /// Arrays that let OpenGL read the host's memory in place. They are made on the host's thread, never write
 /// to that memory, and may die on any thread. Read them with `elementsOf`.
 namespace kz::openscenegraph {
@@ -24,29 +27,30 @@ std::span<const Element> columnsOf(const vyArray* array) {
     return {static_cast<const Element*>(vyGetData(array)), vyGetM(array) == 0 ? 0 : vyGetN(array)};
 }
 
-/// An array over elements that its subclass keeps alive.
+/// An array over elements that its subclass keeps alive, and gives anew at every call.
 template <class Element, class Base = osg::Array>
 class BorrowingArray : public Base {
 public:
-    unsigned getNumElements() const override { return static_cast<unsigned>(elements_.size()); }
+    unsigned getNumElements() const override { return static_cast<unsigned>(elements().size()); }
     unsigned getElementSize() const override { return sizeof(Element); }
-    unsigned getTotalDataSize() const override { return static_cast<unsigned>(elements_.size_bytes()); }
+    unsigned getTotalDataSize() const override { return static_cast<unsigned>(elements().size_bytes()); }
     const GLvoid* getDataPointer() const override { return getDataPointer(0); }
     const GLvoid* getDataPointer(unsigned index) const override {
-        return elements_.empty() ? nullptr : elements_.data() + index;
+        return elements().empty() ? nullptr : elements().data() + index;
     }
 
     void accept(osg::ArrayVisitor& visitor) override { visitor.apply(*this); }
     void accept(osg::ConstArrayVisitor& visitor) const override { visitor.apply(*this); }
     void accept(unsigned index, osg::ValueVisitor& visitor) override {
-        Element copy = elements_[index]; // the visitor may write, and the data is not ours
+        Element copy = elements()[index]; // the visitor may write, and the data is not ours
         visitor.apply(copy);
     }
     void accept(unsigned index, osg::ConstValueVisitor& visitor) const override {
-        visitor.apply(elements_[index]);
+        visitor.apply(elements()[index]);
     }
     int compare(unsigned lhs, unsigned rhs) const override {
-        return elements_[lhs] < elements_[rhs] ? -1 : elements_[rhs] < elements_[lhs] ? 1 : 0;
+        const std::span<const Element> all = elements();
+        return all[lhs] < all[rhs] ? -1 : all[rhs] < all[lhs] ? 1 : 0;
     }
 
     /// The size is the owner's business.
@@ -56,18 +60,10 @@ public:
 protected:
     using Format = ElementFormat<Element>;
 
-    explicit BorrowingArray(std::span<const Element> elements = {})
-        : Base(Format::type, Format::components, Format::dataType), elements_(elements) {}
-    BorrowingArray(const BorrowingArray& other, const osg::CopyOp& copyOp)
-        : Base(other, copyOp), elements_(other.elements_) {}
+    BorrowingArray() : Base(Format::type, Format::components, Format::dataType) {}
+    BorrowingArray(const BorrowingArray& other, const osg::CopyOp& copyOp) : Base(other, copyOp) {}
 
-    void borrowSameAs(const BorrowingArray& other) {
-        elements_ = other.elements_;
-        this->dirty();
-    }
-
-private:
-    std::span<const Element> elements_;
+    virtual std::span<const Element> elements() const = 0;
 };
 
 /// An array over the elements of a host array. Copies share the data, however deep.
@@ -76,22 +72,29 @@ class HostBackedArray : public BorrowingArray<Element, Base> {
 protected:
     HostBackedArray() = default;
     HostBackedArray(const vyArray* array, std::span<const Element> elements)
-        : BorrowingArray<Element, Base>(elements), host_(holdHostArray(array)) {}
+        : host_(holdHostArray(array)), elements_(elements) {}
+    HostBackedArray(HeldHostArray&& array, std::span<const Element> elements)
+        : host_(std::move(array)), elements_(elements) {}
     HostBackedArray(const HostBackedArray& other, const osg::CopyOp& copyOp)
-        : BorrowingArray<Element, Base>(other, copyOp), host_(holdHostArray(other.getHostArray())) {}
+        : BorrowingArray<Element, Base>(other, copyOp),
+          host_(holdHostArray(other.getHostArray())),
+          elements_(other.elements_) {}
 
     HostBackedArray& operator=(const HostBackedArray& other) {
         if (this != &other) {
             host_ = holdHostArray(other.getHostArray());
-            this->borrowSameAs(other);
+            elements_ = other.elements_;
+            this->dirty();
         }
         return *this;
     }
 
     const vyArray* getHostArray() const { return host_.get(); }
+    std::span<const Element> elements() const override { return elements_; }
 
 private:
     HeldHostArray host_;
+    std::span<const Element> elements_;
 };
 
 /// A vertex attribute: one element for each column of a host array.
@@ -118,12 +121,11 @@ public:
     SharedTemplateIndexArray() = default;
     /// Throws as `checkHostArray` does.
     explicit SharedTemplateIndexArray(const vyArray* array) : Base(array, checked(array)) {}
-    /// Over a new host array of zeros.
-    explicit SharedTemplateIndexArray(std::size_t size)
-        : SharedTemplateIndexArray(vy::zeros<Index>({1, size}).get()) {}
-    /// Over a new host array with a copy of the values.
+    /// Over a new host array of zeros, its own. Any thread.
+    explicit SharedTemplateIndexArray(std::size_t size) : SharedTemplateIndexArray(newHostArray(size)) {}
+    /// Over a new host array, its own, with a copy of the values. Any thread.
     SharedTemplateIndexArray(std::size_t size, const Index* values)
-        : SharedTemplateIndexArray(vy::makeArray({1, size}, std::vector(values, values + size)).get()) {}
+        : SharedTemplateIndexArray(newHostArray(size, values)) {}
     SharedTemplateIndexArray(const SharedTemplateIndexArray& other, const osg::CopyOp& copyOp)
         : Base(other, copyOp) {}
 
@@ -145,14 +147,23 @@ public:
 private:
     using Base = HostBackedArray<Index, osg::IndexArray>;
 
+    explicit SharedTemplateIndexArray(HeldHostArray&& array) : Base(std::move(array), checked(array.get())) {}
+
+    static HeldHostArray newHostArray(std::size_t size, const Index* values = nullptr) {
+        HeldHostArray array = holdNewHostArray(std::array{std::size_t{1}, size}, vy::classOf<Index>);
+        if (values)
+            std::copy_n(values, size, vy::writableElements<Index>(array.get()).begin());
+        return array;
+    }
+
     static std::span<const Index> checked(const vyArray* array) {
         checkHostArray(array, vy::classOf<Index>);
         return vy::elements<Index>(array);
     }
 };
 
-/// A view of some elements of another array, which must not be resized or assigned to while the view lives.
-/// It has a binding of its own.
+/// A view of some elements of another array. It shows what the parent holds at each call, and nothing while
+/// the parent holds too few. It has a binding of its own.
 template <class Element>
 class SharedSubArray final : public BorrowingArray<Element> {
 public:
@@ -160,14 +171,22 @@ public:
     /// Empty without a parent. Throws `gui_objects::InvalidArrayShapeException` when the parent does not hold
     /// that range.
     SharedSubArray(const osg::Array* parent, std::size_t first, std::size_t count)
-        : BorrowingArray<Element>(range(parent, first, count)), parent_(parent) {}
+        : parent_(parent), first_(first), count_(count) {
+        if (parent && range().size() != count)
+            throw gui_objects::InvalidArrayShapeException();
+    }
     SharedSubArray(const SharedSubArray& other, const osg::CopyOp& copyOp)
-        : BorrowingArray<Element>(other, copyOp), parent_(other.parent_) {}
+        : BorrowingArray<Element>(other, copyOp),
+          parent_(other.parent_),
+          first_(other.first_),
+          count_(other.count_) {}
 
     SharedSubArray& operator=(const SharedSubArray& other) {
         if (this != &other) {
-            this->borrowSameAs(other);
             parent_ = other.parent_;
+            first_ = other.first_;
+            count_ = other.count_;
+            this->dirty();
         }
         return *this;
     }
@@ -176,16 +195,17 @@ public:
     osg::Object* clone(const osg::CopyOp& copyOp) const override { return new SharedSubArray(*this, copyOp); }
 
 private:
-    static std::span<const Element> range(const osg::Array* parent, std::size_t first, std::size_t count) {
-        if (!parent)
+    std::span<const Element> elements() const override { return range(); }
+    std::span<const Element> range() const {
+        const std::span<const Element> all = elementsOf<Element>(parent_.get());
+        if (first_ > all.size() || count_ > all.size() - first_)
             return {};
-        const std::span<const Element> all = elementsOf<Element>(parent);
-        if (first > all.size() || count > all.size() - first)
-            throw gui_objects::InvalidArrayShapeException();
-        return all.subspan(first, count);
+        return all.subspan(first_, count_);
     }
 
     osg::ref_ptr<const osg::Array> parent_;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
 };
 
 using SharedFloatArray = SharedTemplateArray<float>;

@@ -66,7 +66,7 @@ void OsgSceneClient::postNode(Cookie peer, osg::Node* node, PeerLabel) {
 
 void OsgSceneClient::postGroup(Cookie peer, osg::Node* top, osg::Node* attach, PeerLabel) {
     state_->log.writeLine("postGroup( ", peer, ", ", top, ", ", attach, ")");
-    send<CreateGroupCommand>(peer, top, attach);
+    send<CreateGroupCommand>(peer, GroupNodes{top, attach});
 }
 
 void OsgSceneClient::destroyNodePeer(Cookie peer) {

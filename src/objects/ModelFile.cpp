@@ -1,16 +1,66 @@
 #include "objects/ModelFile.h"
 
+#include "gui_objects/ArrayErrors.h"
+#include "kzcore/Exceptions.h"
 #include "objects/Models.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace graphics::primitive::world::osg {
 
 using gui_objects::BoundingVolume;
 using namespace kz::openscenegraph;
 
+namespace {
+
+/// The models of all caches. Host's thread only.
+std::unordered_set<::osg::ref_ptr<::osg::Node>*> cachedModels;
+/// Set when the library ends, after which `cachedModels` is gone.
+bool libraryEnded = false;
+
+/// Declared after `cachedModels`, so that it ends first.
+struct ModelRelease {
+    ModelRelease() = default;
+    ModelRelease(const ModelRelease&) = delete;
+    ModelRelease& operator=(const ModelRelease&) = delete;
+    ~ModelRelease() {
+        for (::osg::ref_ptr<::osg::Node>* model : cachedModels)
+            *model = nullptr;
+        libraryEnded = true;
+    }
+} modelRelease;
+
+/// One RGB or RGBA colour, as a row or a column of numbers; null is no colour at all. The renderer takes no
+/// int8 for colours.
+void checkColor(const vyArray* color) {
+    if (!color)
+        return;
+    const vyClassID classID = vyGetClassID(color);
+    if (classID < vyDOUBLE_CLASS || classID > vyUINT64_CLASS || classID == vyINT8_CLASS)
+        throw kz::PropertyException("Color", gui_objects::InvalidArrayClassException());
+    constexpr std::size_t rgb = 3, rgba = 4;
+    const std::size_t count = vyGetNumberOfElements(color);
+    if (vyGetNumberOfDimensions(color) != 2 || std::min(vyGetM(color), vyGetN(color)) != 1 || count < rgb ||
+        count > rgba)
+        throw kz::PropertyException("Color", gui_objects::InvalidArrayShapeException());
+}
+
+} // namespace
+
+ModelFile::ModelCache::ModelCache() {
+    cachedModels.insert(&node);
+}
+
+ModelFile::ModelCache::~ModelCache() {
+    if (!libraryEnded)
+        cachedModels.erase(&node);
+}
+
 void ModelFile::defineProperties(ombix::COSClass& modelClass) {
     using kzutils::addUserProperty;
     addUserProperty(modelClass, "FileName", &ModelFile::FileName_);
-    addUserProperty(modelClass, "Color", &ModelFile::Color_);
+    addUserProperty(modelClass, "Color", &ModelFile::Color_, nullptr, checkColor);
     addUserProperty(modelClass, "AmbientStrength", &ModelFile::AmbientStrength_, "0.3");
     addUserProperty(modelClass, "DiffuseStrength", &ModelFile::DiffuseStrength_, "0.6");
     addUserProperty(modelClass, "SpecularStrength", &ModelFile::SpecularStrength_, "0.9");

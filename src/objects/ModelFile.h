@@ -15,7 +15,8 @@ public:
     static void defineProperties(ombix::COSClass& modelClass);
 
     VANTOR_USER_PROPERTY(const char*, FileName)
-    /// One RGB or RGBA colour.
+    /// One RGB or RGBA colour, a row or a column of numbers. Anything else is refused with the property
+    /// error for "Color", and the former colour stays.
     VANTOR_USER_PROPERTY(const vyArray*, Color)
     VANTOR_USER_PROPERTY(float, AmbientStrength)
     VANTOR_USER_PROPERTY(float, DiffuseStrength)
@@ -47,13 +48,16 @@ public:
     static gui_objects::BoundingVolume destroyBoundingVolumeImpl() { return {}; }
 
 private:
+    /// The caches let go of their models when the library ends, while OpenSceneGraph is still there: an
+    /// object can outlive both, as one in a static figure made before the library was loaded does.
     struct ModelCache {
-        ModelCache() = default;
-        ModelCache(const ModelCache&) {}
+        ModelCache();
+        ModelCache(const ModelCache&) : ModelCache() {}
         ModelCache& operator=(const ModelCache&) {
             clear();
             return *this;
         }
+        ~ModelCache();
         void clear() {
             fileName.clear();
             node = nullptr;

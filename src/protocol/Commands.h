@@ -28,7 +28,7 @@ using Context = CommandExecutionContext;
 using NodePtr = osg::ref_ptr<osg::Node>;
 
 void createNode(Context&, Cookie peer, const NodePtr& node);
-void createGroup(Context&, Cookie peer, const NodePtr& top, const NodePtr& attach);
+void createGroup(Context&, Cookie peer, const GroupNodes& nodes);
 /// These three refuse to make a node its own ancestor.
 void insertChild(Context&, Cookie parent, Cookie child, std::uint32_t index);
 void replaceChild(Context&, Cookie parent, Cookie oldChild, Cookie newChild);

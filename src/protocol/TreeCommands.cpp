@@ -66,8 +66,8 @@ void createNode(Context& context, Cookie peer, const NodePtr& node) {
     context.registerNode(peer, node.get());
 }
 
-void createGroup(Context& context, Cookie peer, const NodePtr& top, const NodePtr& attach) {
-    context.registerGroup(peer, top.get(), attach.get());
+void createGroup(Context& context, Cookie peer, const GroupNodes& nodes) {
+    context.registerGroup(peer, nodes.top.get(), nodes.attach.get());
 }
 
 void insertChild(Context& context, Cookie parent, Cookie child, std::uint32_t index) {

@@ -12,6 +12,17 @@
 
 #include <ostream>
 
+namespace kz::openscenegraph {
+
+/// The two nodes of a group peer: the top one goes into the parent, and the attach one, the top itself or a
+/// node inside it, takes the children.
+struct GroupNodes {
+    osg::ref_ptr<osg::Node> top;
+    osg::ref_ptr<osg::Node> attach;
+};
+
+} // namespace kz::openscenegraph
+
 /// The text of each kind of field: one `write` and one `read` for each.
 ///
 /// A writer ends its field with a line end. A reader leaves that line end in the stream, as the reader of a
@@ -96,6 +107,12 @@ inline void read(std::istream&, std::unique_ptr<ImageWriter>&) {}
 /// What is read is a new node, or null.
 void write(std::ostream& out, const osg::ref_ptr<osg::Node>& node);
 void read(std::istream& in, osg::ref_ptr<osg::Node>& node);
+
+/// The top node, and then the way down from it to the attach node, so that the attach node that is read is
+/// the one inside the top that is read. An attach node that is not inside its top, as none of a peer is,
+/// travels as a node of its own.
+void write(std::ostream& out, const GroupNodes& nodes);
+void read(std::istream& in, GroupNodes& nodes);
 
 template <class T>
 void write(std::ostream& out, const std::vector<T>& list) {

@@ -4,8 +4,10 @@
 #include <osgDB/Registry>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace kz::openscenegraph::wire {
 namespace {
@@ -60,6 +62,23 @@ std::string cutOutNode(std::istream& in) {
     return {};
 }
 
+/// Stands for the way down to an attach node that is not inside its top.
+constexpr std::int64_t outsideTop = -1;
+
+/// Appends the indices of the children taken from `from` down to `to`. False when `to` is not inside it.
+bool findWayDown(const osg::Node& from, const osg::Node& to, std::vector<std::uint32_t>& way) {
+    if (&from == &to)
+        return true;
+    const osg::Group* group = from.asGroup();
+    for (unsigned i = 0; group && i < group->getNumChildren(); ++i) {
+        way.push_back(i);
+        if (findWayDown(*group->getChild(i), to, way))
+            return true;
+        way.pop_back();
+    }
+    return false;
+}
+
 } // namespace
 
 void write(std::ostream& out, const osg::ref_ptr<osg::Node>& node) {
@@ -75,6 +94,36 @@ void read(std::istream& in, osg::ref_ptr<osg::Node>& node) {
     const GuardedRead guard;
     if (const osgDB::ReaderWriter* format = findOsgFormat())
         node = format->readNode(text, osg::ref_ptr(new osgDB::Options)).getNode();
+}
+
+void write(std::ostream& out, const GroupNodes& nodes) {
+    write(out, nodes.top);
+    std::vector<std::uint32_t> way;
+    if (!nodes.top || !nodes.attach || !findWayDown(*nodes.top, *nodes.attach, way)) {
+        write(out, outsideTop);
+        return write(out, nodes.attach);
+    }
+    write(out, static_cast<std::int64_t>(way.size()));
+    for (const std::uint32_t index : way)
+        write(out, index);
+}
+
+void read(std::istream& in, GroupNodes& nodes) {
+    read(in, nodes.top);
+    std::int64_t steps = 0;
+    read(in, steps);
+    if (steps == outsideTop)
+        return read(in, nodes.attach);
+
+    // Every index is read, even past a wrong one, so that the fields after them keep their places.
+    osg::Node* place = nodes.top.get();
+    for (std::int64_t step = 0; step < steps && in; ++step) {
+        std::uint32_t index = UINT32_MAX;
+        read(in, index);
+        osg::Group* group = place ? place->asGroup() : nullptr;
+        place = group && index < group->getNumChildren() ? group->getChild(index) : nullptr;
+    }
+    nodes.attach = place;
 }
 
 } // namespace kz::openscenegraph::wire

@@ -5,6 +5,7 @@
 
 #include <osg/ClipPlane>
 #include <osg/Depth>
+#include <osg/Material>
 
 #include <utility>
 
@@ -15,8 +16,12 @@ constexpr int numLights = 8;
 constexpr int numClipPlanes = 6;
 
 void setDefaultState(osg::StateSet& stateSet) {
-    for (const GLenum mode : {GL_LIGHTING, GL_SCISSOR_TEST, GL_COLOR_MATERIAL, GL_CULL_FACE})
+    for (const GLenum mode : {GL_LIGHTING, GL_SCISSOR_TEST, GL_CULL_FACE})
         stateSet.setMode(mode, osg::StateAttribute::OFF);
+    // Colour material belongs to the material, which switches it: the state set refuses the mode.
+    const osg::ref_ptr material = new osg::Material;
+    material->setColorMode(osg::Material::OFF);
+    stateSet.setAttribute(material);
     stateSet.setAttributeAndModes(new osg::Depth(osg::Depth::LEQUAL, 0.0, 1.0, true));
     for (int i = 0; i < numLights; ++i)
         stateSet.setMode(GL_LIGHT0 + i, osg::StateAttribute::OFF);

@@ -134,8 +134,10 @@ std::unique_ptr<gui_objects::CData> OsgSceneServer::printToImageWriter(int,
 
     if (getPixelArea(view).isEmpty())
         impl_->sendException(InvalidViewportException());
+    else if (const std::unique_ptr<gui_objects::Draw2D> surface = writer->createSurface())
+        cullAndPaint(*surface, true);
     else
-        cullAndPaint(*writer->createSurface(), true);
+        impl_->sendException(InvalidViewportException("The image writer gave no surface to paint on."));
     return std::make_unique<gui_objects::CData>();
 }
 

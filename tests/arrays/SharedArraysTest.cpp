@@ -66,6 +66,30 @@ TEST(SharedArrays, AssignmentGivesTheOldDataBackAndSharesTheNew) {
     EXPECT_THAT(valuesOf<float>(view), ElementsAre(2, 3));
 }
 
+TEST(SharedArrays, AViewShowsWhatItsParentHoldsNowAndNothingWhenItHoldsTooFew) {
+    const auto parent = share<SharedFloatArray>(vy::makeArray<float>({1, 3}, {1, 2, 3}));
+    const osg::ref_ptr view = new SharedSubFloatArray(parent, 1, 2);
+    *parent = *share<SharedFloatArray>(vy::makeArray<float>({1, 4}, {4, 5, 6, 7}));
+    svWS_ProcessPendingEvents(); // the host frees the former data
+    EXPECT_EQ(view->getDataPointer(), parent->getDataPointer(1));
+    EXPECT_THAT(valuesOf<float>(view), ElementsAre(5, 6));
+
+    *parent = *share<SharedFloatArray>(vy::makeArray<float>({1, 2}, {8, 9}));
+    EXPECT_EQ(view->getNumElements(), 0u);
+    EXPECT_EQ(view->getDataPointer(), nullptr);
+}
+
+TEST(SharedArrays, IndicesOfTheirOwnAreMadeAndDieOffTheHostsThread) {
+    std::thread([] {
+        const GLshort values[] = {4, -2};
+        EXPECT_THAT(valuesOf<GLshort>(osg::ref_ptr(new SharedTemplateIndexArray<GLshort>(2, values))),
+                    ElementsAre(4, -2));
+        EXPECT_EQ(osg::ref_ptr(new SharedUIntArray(3))->getNumElements(), 3u);
+    }).join();
+    svWS_ProcessPendingEvents();
+    EXPECT_EQ(vyCountArrays().live, 0u);
+}
+
 TEST(SharedArrays, IndicesAreWidenedWithTheirSignAndAreZeroPastTheEnd) {
     const auto shared = share<SharedUIntArray>(vy::makeArray<std::uint32_t>({2, 1}, {7, 8}));
     EXPECT_EQ(shared->index(1), 8u);

@@ -3,6 +3,8 @@
 #include "support/Pictures.h"
 #include "support/Process.h"
 
+#include <fstream>
+
 namespace {
 
 using testing::HasSubstr;
@@ -43,6 +45,10 @@ TEST(GalleryProgram, PrintsWhatIsClickedInItsWindowUntilEscape) {
 TEST(GalleryProgram, ExplainsItselfAndItsFailures) {
     const test::TemporaryFolder folder;
     std::filesystem::create_directories(folder / "taken/empty.png");
+    // Its bounds are only known loosely, which is worth a warning and no more.
+    std::ofstream(folder / "moved.osg") << "MatrixTransform {\n num_children 1\n Geode {\n Geometry {\n"
+                                           " PrimitiveSets 1 { DrawArrays TRIANGLES 0 3 }\n"
+                                           " VertexArray Vec3Array 3 { 0 0 0 1 0 0 0 1 0 }\n }\n }\n}\n";
     const struct {
         std::string arguments;
         int exitCode;
@@ -61,6 +67,8 @@ TEST(GalleryProgram, ExplainsItselfAndItsFailures) {
         {"--route painter --scale 2", 1, "need --route opengl"},
         {"image --route painter --out " + folder / "", 0, "UnimplementedRenderingFeature"},
         {"empty --route painter --pdf --out " + folder / "", 0, "empty.pdf"},
+        {"model --model " + folder / "moved.osg --out " + folder / "", 0, "warning: The exact bounds"},
+        {"model --model " + folder / "missing.osg --out " + folder / "", 1, "The model could not be read"},
         {"glass --pick 420,380", 0, "core at "},
         {"glass --pick 5,5", 0, "nothing"},
         {"chart --pick 442,198", 0, "6000 K curve at "},

@@ -153,6 +153,17 @@ TEST_F(Module, TheWarningLevelLetsOpenSceneGraphSpeak) {
     setWarningLevel("fatal");
 }
 
+TEST_F(Module, ANewCanvasGivesOpenSceneGraphNothingToSayEvenAtTheNoticeLevel) {
+    setWarningLevel("notice");
+    testing::internal::CaptureStdout();
+    test::addRectangle(addPixelCamera(), {0, 0, 10, 10}, test::red);
+    const auto picture = draw();
+    const std::string said = testing::internal::GetCapturedStdout();
+    setWarningLevel("fatal");
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(test::countPixels(picture, test::red), 10 * 10);
+}
+
 TEST_F(Module, ThePeelingFeaturesTakeExactlyOneValue) {
     const std::pair<const char*, int> features[] = {
         {"DepthPeelingNumLayers", 6}, {"DepthPeelingShowAllLayers", 0}, {"DepthPeelingLayerOffset", 1000}};

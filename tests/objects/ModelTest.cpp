@@ -2,6 +2,7 @@
 #include "objects/ModelFile.h"
 #include "support/FigureTest.h"
 #include "support/Process.h"
+#include "vy/Typed.h"
 
 #include <fstream>
 
@@ -11,7 +12,9 @@ using namespace graphics::scene;
 using namespace test;
 using graphics::primitive::world::osg::ModelFile;
 using gui_objects::BoundingVolume;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::Field;
 
 // One triangle in each format, counter-clockwise from +z. The reader of OBJ files takes y to be up.
 const std::string obj = "v 10 0 -10\nv 90 0 -10\nv 10 0 -70\nvn 0 1 0\nf 1//1 2//1 3//1\n";
@@ -164,6 +167,27 @@ TEST_F(ModelTest, TheFileIsReadOnlyWhenTheCacheCannotAnswer) {
     EXPECT_EQ(model.getNode(), nullptr);
 }
 
+TEST_F(ModelTest, AColourIsOneRgbOrRgbaColourAndAnythingElseIsRefusedByName) {
+    ModelFile& model = addModel(write("triangle.osg", osgText));
+    EXPECT_EQ(draw().at(20, 20), red);
+    const std::pair<const char*, ArrayBase> refused[] = {
+        {"two numbers", makeNumbers({0, 1})},       {"a word", makeString("blue")},
+        {"two colours", vy::zeros<double>({3, 2})}, {"five numbers", makeNumbers({0, 0, 1, 1, 1})},
+        {"int8", vy::zeros<std::int8_t>({3, 1})},   {"a page", vy::zeros<double>({1, 1, 3})},
+        {"nothing", vy::zeros<double>({0, 0})},
+    };
+    for (const auto& [what, color] : refused) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(setProperty(model, "Color", color), kz::PropertyException);
+        EXPECT_THROW(model.setColor(color.getPtr(), ClientEnum::Private), kz::PropertyException);
+        EXPECT_EQ(draw().at(20, 20), red);
+    }
+    setProperty(model, "Color", makeNumbers({0, 0, 1}));
+    EXPECT_EQ(draw().at(20, 20), blue);
+    setProperty(model, "Color", makeColors({{0, 255, 0, 255}}));
+    EXPECT_EQ(draw().at(20, 20), green);
+}
+
 TEST_F(ModelTest, AnInvisibleModelIsNotRead) {
     addModel(folder / "missing.osg").setVisible(false);
     setProperty(addModel(folder / "missing.osg"), "Color", makeNumbers({1, 0, 0, 0}));
@@ -173,7 +197,10 @@ TEST_F(ModelTest, AnInvisibleModelIsNotRead) {
 TEST_F(ModelTest, TransformsGiveTheBoxAroundTheBoundingSphere) {
     ModelFile& model = addModel(write("moved.osg", "MatrixTransform {\n num_children 1\n" + osgText + "}\n"));
     EXPECT_EQ(model.GetCoordinateExtents(), (BoundingVolume{{0, -10, -50}, {100, 90, 50}}));
-    EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:kzcore:ModelFile:BadBoundingVolume"));
+    EXPECT_THAT(
+        takeReports(),
+        ElementsAre(AllOf(Field(&services::Report::identifier, "KORVAX:kzcore:ModelFile:BadBoundingVolume"),
+                          Field(&services::Report::severity, services::Severity::Warning))));
 }
 
 TEST_F(ModelTest, PeersOnTwoCanvasesLeaveTheModelAndEachOtherAlone) {

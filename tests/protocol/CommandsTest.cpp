@@ -66,7 +66,7 @@ protected:
         const Cookie group(++numPeers);
         const osg::ref_ptr top = new osg::Group, attach = new osg::Group;
         top->addChild(attach);
-        run<CreateGroupCommand>(group, top, attach);
+        run<CreateGroupCommand>(group, GroupNodes{top, attach});
         for (const Cookie child : children)
             EXPECT_THAT(run<InsertChildCommand>(group, child, UINT32_MAX), IsEmpty());
         return group;

@@ -28,7 +28,7 @@ TEST(Doubles, TheServerExecutesCommandsAtOnce) {
     RegisteringSceneServer server;
     const Cookie parent(7), child(3);
     const NodePtr group = new osg::Group, leaf = new osg::Node;
-    server.sendCommand(9, std::make_unique<CreateGroupCommand>(parent, group, group), false);
+    server.sendCommand(9, std::make_unique<CreateGroupCommand>(parent, GroupNodes{group, group}), false);
     server.sendCommand(9, std::make_unique<CreateNodeCommand>(child, leaf), false);
     EXPECT_FALSE(server.getContext().hasChild(parent, child));
     server.sendCommand(9, std::make_unique<InsertChildCommand>(parent, child, 0), false);

@@ -55,14 +55,31 @@ std::unique_ptr<gui_objects::CData> onePixel() {
     return image;
 }
 
+/// A group peer's top node, which holds its attach node below a sibling.
+GroupNodes groupPeer() {
+    const osg::ref_ptr top = new osg::Group, attach = new osg::Group;
+    top->addChild(new osg::Node);
+    top->addChild(attach);
+    return {top, attach};
+}
+
 std::vector<Sample<kz::Command>> commandSamples() {
     const std::string node = "Node {\n  nodeMask 0xffffffff\n  cullingActive TRUE\n}\n";
     const std::string group = "Group {\n  nodeMask 0xffffffff\n  cullingActive TRUE\n}\n";
+    // A node that the command holds as well is written as shared.
+    const std::string sharedGroup =
+        "Group {\n  UniqueID Group_0\n  nodeMask 0xffffffff\n  cullingActive TRUE\n}\n";
+    const std::string peerTop = "Group {\n  nodeMask 0xffffffff\n  cullingActive TRUE\n  num_children 2\n"
+                                "  Node {\n    nodeMask 0xffffffff\n    cullingActive TRUE\n  }\n"
+                                "  Group {\n    UniqueID Group_0\n    nodeMask 0xffffffff\n"
+                                "    cullingActive TRUE\n  }\n}\n";
+    const osg::ref_ptr<osg::Node> both = new osg::Group;
     return {
         {new CreateNodeCommand(a, new osg::Node), "3\n2\n" + node},
         {new CreateNodeCommand(a, nullptr), "3\n2\n{}\n"},
-        {new CreateGroupCommand(a, new osg::Node, new osg::Group), "4\n2\n" + node + group},
-        {new CreateGroupCommand(a, nullptr, new osg::Group), "4\n2\n{}\n" + group},
+        {new CreateGroupCommand(a, groupPeer()), "4\n2\n" + peerTop + "1\n1\n"},
+        {new CreateGroupCommand(a, {both, both}), "4\n2\n" + sharedGroup + "0\n"},
+        {new CreateGroupCommand(a, {nullptr, new osg::Group}), "4\n2\n{}\n-1\n" + group},
         {new InsertChildCommand(a, b, 0), "5\n2\n3\n0\n"},
         {new ReplaceChildCommand(a, b, c), "6\n2\n3\n255\n"},
         {new ReparentChildrenCommand(a, b), "7\n2\n3\n"},
@@ -221,6 +238,22 @@ TEST_F(Wire, ASubtreeTravelsWholeWhateverItsNamesHold) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->getName(), top->getName());
     EXPECT_EQ(copy->getBound().center(), osg::Vec3(2, 3, 3));
+}
+
+TEST_F(Wire, AGroupsAttachNodeComesBackAsTheNodeInsideItsTop) {
+    const auto readGroup = [&](const std::string& text) {
+        std::istringstream in(text + "18\n7\n");
+        const std::unique_ptr<kz::Command> command = commands.read(in), next = commands.read(in);
+        EXPECT_EQ(next ? textOf(*next) : "nothing", "18\n7\n") << "after " << text;
+        return std::get<1>(dynamic_cast<CreateGroupCommand&>(*command).fields());
+    };
+    const GroupNodes peer = readGroup(textOf(CreateGroupCommand(a, groupPeer())));
+    ASSERT_TRUE(peer.top);
+    EXPECT_EQ(peer.attach, peer.top->asGroup()->getChild(1));
+
+    const GroupNodes lost = readGroup("4\n2\nGroup {\n}\n2\n1\n0\n");
+    EXPECT_TRUE(lost.top);
+    EXPECT_FALSE(lost.attach) << "a way down that leads nowhere";
 }
 
 TEST_F(Wire, HostileNodeTextRunsNothingAndAllocatesNothing) {

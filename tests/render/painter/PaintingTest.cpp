@@ -202,14 +202,19 @@ TEST_F(Painting, ReportsAPixmapAgainstItsObjectAndPaintsTheRest) {
     client().removeRenderExceptionListener(&listener);
 }
 
-TEST_F(Painting, RefusesAWriterWithoutArea) {
-    struct NarrowWriter : kz::ImageWriter {
-        int getWidth() const override { return 0; }
+TEST_F(Painting, RefusesAWriterWithoutAreaOrSurfaceAndAnswers) {
+    struct SurfacelessWriter : kz::ImageWriter {
+        explicit SurfacelessWriter(int width) : width(width) {}
+        int getWidth() const override { return width; }
         int getHeight() const override { return 10; }
         std::unique_ptr<gui_objects::Draw2D> createSurface() override { return nullptr; }
+        int width;
     };
-    client().printToImageWriter(std::make_unique<NarrowWriter>(), canvas());
-    EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:KZ:InvalidViewportException"));
+    for (const int width : {0, 10}) {
+        EXPECT_TRUE(client().printToImageWriter(std::make_unique<SurfacelessWriter>(width), canvas()))
+            << width;
+        EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:KZ:InvalidViewportException")) << width;
+    }
 
     client().getCData(true, canvas());
     EXPECT_THAT(takeReportIds(), IsEmpty()) << "the canvas has kept its own size";
