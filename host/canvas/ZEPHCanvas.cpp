@@ -70,7 +70,7 @@ ZEPHCanvas::~ZEPHCanvas() {
 
 gui_objects::Image ZEPHCanvas::capture(const CaptureOptions& options) {
     gui_objects::Image image;
-    runOnRenderingThread([&](auto&) { image = peer_->capture(options); });
+    askRenderingThread([&] { image = peer_->capture(options); });
     return image;
 }
 
@@ -79,9 +79,9 @@ void ZEPHCanvas::drawFrame() {
 }
 
 void ZEPHCanvas::resize(int width, int height) {
+    askRenderingThread([&] { peer_->resize(width, height); });
     if (window_ && width > 0 && height > 0)
         window_->setSize(width, height);
-    runOnRenderingThread([&](auto&) { peer_->resize(width, height); });
 }
 
 void ZEPHCanvas::restart(Restart kind) {
@@ -116,6 +116,19 @@ void ZEPHCanvas::runOnRenderingThread(
     std::function<void(gui_objects::scene_server::SceneServerProxy&)> work) {
     postWorkAndWait(getServer(), [&] { work(getProxy()); });
     svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, true);
+}
+
+void ZEPHCanvas::askRenderingThread(const std::function<void()>& work) {
+    std::exception_ptr refusal;
+    runOnRenderingThread([&](auto&) {
+        try {
+            work();
+        } catch (const MsgException&) {
+            refusal = std::current_exception();
+        }
+    });
+    if (refusal)
+        std::rethrow_exception(refusal);
 }
 
 void ZEPHCanvas::close() {
