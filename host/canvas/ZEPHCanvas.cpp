@@ -69,22 +69,26 @@ ZEPHCanvas::~ZEPHCanvas() {
 }
 
 gui_objects::Image ZEPHCanvas::capture(const CaptureOptions& options) {
+    requireOpen("take a picture");
     gui_objects::Image image;
     askRenderingThread([&] { image = peer_->capture(options); });
     return image;
 }
 
 void ZEPHCanvas::drawFrame() {
+    requireOpen("draw");
     runOnRenderingThread([&](auto&) { peer_->drawFrame(); });
 }
 
 void ZEPHCanvas::resize(int width, int height) {
+    requireOpen("change its size");
     askRenderingThread([&] { peer_->resize(width, height); });
     if (window_ && width > 0 && height > 0)
         window_->setSize(width, height);
 }
 
 void ZEPHCanvas::restart(Restart kind) {
+    requireOpen("restart");
     if (kind == Restart::SameContext)
         return runOnRenderingThread([&](auto&) { peer_->restartInSameContext(); });
     drawaux::callbackHandler([this] { replaceContext(); });

@@ -1,3 +1,4 @@
+#include "canvas/Work.h"
 #include "kzcore/Exceptions.h"
 #include "support/FigureTest.h"
 #include "support/Listeners.h"
@@ -5,11 +6,13 @@
 #include <climits>
 #include <cmath>
 #include <regex>
+#include <thread>
 
 namespace {
 
 using namespace graphics::scene;
 using namespace test;
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -104,6 +107,18 @@ TEST_F(ZEPHCanvas, DrawsAPictureLargerThanTheSurfaceInTilesThatAddUp) {
                 StartsWith("KORVAX:kzcore:Canvas:InvalidTile"));
 }
 
+TEST_F(ZEPHCanvas, AnEmptyCanvasRefusesAtOnceToBeHitOrPrinted) {
+    options.width = options.height = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(refusalOf([&] {
+                  canvas().hitTest({0, 0, 0, 0});
+              }),
+              "KORVAX:kzcore:Canvas:EmptyCanvas: The canvas is 0 x 0 pixels, so there is nothing to test for "
+              "hits. Give it a size first.");
+    EXPECT_THAT(refusalOf([&] { canvas().printToImage(); }), HasSubstr("nothing to print"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
 TEST_F(ZEPHCanvas, ScalesTilesAndFlipsOnePicture) {
     options.samples = 4;
     addRectangle(addPixelCamera(), {10, 20, 55, 40}, red);
@@ -133,12 +148,47 @@ TEST_F(ZEPHCanvas, ExposesInARowDrawOneFrame) {
     EXPECT_EQ(recorder.frames.size(), 1u);
 }
 
-TEST_F(ZEPHCanvas, NoWaitOutlastsItsClosing) {
+TEST_F(ZEPHCanvas, NoWaitOutlastsItsClosingAndEachCallSaysItIsClosed) {
     addRectangle(addPixelCamera(), {0, 0, 50, 50}, red);
     canvas().update(figure);
     canvas().close();
     canvas().finish();
-    EXPECT_EQ(draw().getWidth(), 0);
+
+    const std::function<void()> calls[] = {
+        [&] { canvas().update(figure); },
+        [&] { canvas().capture(); },
+        [&] {
+            canvas().hitTest({10, 10, 10, 10});
+        },
+        [&] { canvas().printToImage(); },
+        [&] { canvas().resize(10, 10); },
+        [&] { canvas().drawFrame(); },
+    };
+    for (const auto& call : calls)
+        EXPECT_THAT(refusalOf(call), StartsWith("KORVAX:kzcore:Canvas:CanvasClosed: The canvas is closed"));
+}
+
+TEST_F(ZEPHCanvas, AHitTestThatItsCanvasEndsIsNoMiss) {
+    addRectangle(addPixelCamera(), {0, 0, 50, 50}, red);
+    draw();
+    ASSERT_NE(canvas().hitTest({10, 10, 10, 10}).node, nullptr);
+
+    // The rendering thread is held until the canvas is closing, so that the hit test waits behind it.
+    kz::postWork(canvas().getServer(), [&] {
+        while (canvas().isValid())
+            std::this_thread::yield();
+        std::this_thread::sleep_for(50ms);
+    });
+    std::thread closer([&] {
+        std::this_thread::sleep_for(50ms);
+        canvas().close();
+    });
+    EXPECT_THAT(refusalOf([&] {
+                    canvas().hitTest({10, 10, 10, 10});
+                }),
+                StartsWith("KORVAX:kzcore:Canvas:CanvasClosed"));
+    closer.join();
+    EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid"));
 }
 
 TEST_F(ZEPHCanvas, CanvasesDrawAtOnceWithoutDisturbingEachOther) {
