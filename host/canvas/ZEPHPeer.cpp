@@ -94,13 +94,13 @@ bool tryResize(GLContext& context, int width, int height) {
 }
 
 /// A renderer may refuse a surface within the limits that it states, for want of memory; so the largest is
-/// found by making it.
+/// found by making it. Each that is made costs its memory and time, so the sizes shrink by a sixteenth until
+/// one fits, rather than close in on the exact limit.
 int measureLargestSurface(GLContext& context) {
-    int fits = 0;
-    int fails = context.getSizeLimit() + 1;
-    for (int side = fails - 1; fails - fits > 1; side = fits + (fails - fits) / 2)
-        (tryResize(context, side, side) ? fits : fails) = side;
-    return fits;
+    int side = context.getSizeLimit();
+    while (side > 1 && !tryResize(context, side, side))
+        side -= std::max(side / 16, 1);
+    return side;
 }
 
 void turnUpright(Image& image) {
