@@ -40,7 +40,8 @@ public:
     Hit hitTest(const gui_objects::Rectangle2i& area);
 
     /// These paint the scene without OpenGL, at the canvas's size, and wait for that. A node that cannot be
-    /// painted is reported and left out. They throw when no picture came of it, or the file was not written.
+    /// painted is reported and left out. They throw when no picture came of it, or the file was not written;
+    /// on a canvas without area, or one that is or becomes closed, as `hitTest` does.
     gui_objects::Image printToImage();
     void printToPdf(const std::string& path);
 
