@@ -13,8 +13,8 @@ Draws the named scenes, or all of them, into DIR/SCENE.png at 800 x 600 pixels.
   --route ROUTE   opengl (default); painter, which needs no OpenGL; or java, the painter on Java 2D
   --pdf           with the painter: write DIR/SCENE.pdf, in vectors
   --model FILE    what the model scene shows
-  --scale S       pixel scale: the picture is S times as large
-  --tile PIXELS   draw in square tiles and assemble them
+  --scale S       pixel scale: the picture is S times as large, in tiles if no surface holds it
+  --tile PIXELS   draw in square tiles of this size and assemble them
   --samples N     samples for each pixel
   --flip          draw upside down and store upright
   --pick X,Y      print what one scene shows at that pixel from the lower left, and where it is hit

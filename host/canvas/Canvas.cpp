@@ -27,7 +27,13 @@ void Canvas::release() {
     svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, false);
 }
 
+void Canvas::requireOpen(const char* doing) const {
+    if (!open_)
+        throw CanvasClosedException(doing);
+}
+
 void Canvas::update(graphics::Figure& figure) {
+    requireOpen("follow the figure");
     pixelsPerInch_ = figure.settings.screenResolution;
     walk_->update(figure);
 }
@@ -40,17 +46,32 @@ void Canvas::finish() {
 }
 
 Canvas::Hit Canvas::hitTest(const gui_objects::Rectangle2i& area) {
+    constexpr const char* doing = "test for hits";
+    requireArea(doing);
     Hit hit;
     hit.node = client_->performHittest(area, *this, &hit.point);
+    requireOpen(doing);
     return hit;
+}
+
+void Canvas::requireArea(const char* doing) {
+    requireOpen(doing);
+    // Nothing would ever give the server a viewport, and the request would wait for one in vain.
+    const gui_objects::Rectangle2i area = client_->getDrawableRect();
+    if (area.isEmpty())
+        throw EmptyCanvasException(std::to_string(area.getWidth()), std::to_string(area.getHeight()), doing);
 }
 
 template <class Writer, class... Arguments>
 auto Canvas::print(Arguments... arguments) {
+    constexpr const char* doing = "print";
+    requireArea(doing);
     const gui_objects::Rectangle2i area = client_->getDrawableRect();
     auto writer = std::make_unique<Writer>(area.getWidth(), area.getHeight(), arguments...);
     auto result = writer->getResult();
-    if (!client_->printToImageWriter(std::move(writer), *this))
+    const bool printed = client_->printToImageWriter(std::move(writer), *this) != nullptr;
+    requireOpen(doing);
+    if (!printed)
         throw std::runtime_error("The figure could not be printed");
     return result.get();
 }

@@ -26,7 +26,7 @@ public:
         if (width == width_ && height == height_)
             return;
         width_ = height_ = 0;
-        if (std::max(width, height) > getInteger(GL_MAX_RENDERBUFFER_SIZE))
+        if (std::max(width, height) > getSurfaceSizeLimit())
             throw SurfaceTooLargeException(std::to_string(width), std::to_string(height));
         attach(GL_COLOR_ATTACHMENT0, colors_, GL_RGBA8, width, height);
         attach(GL_DEPTH_ATTACHMENT, depths_, GL_DEPTH_COMPONENT24, width, height);
@@ -42,6 +42,9 @@ public:
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
         surface_->present();
     }
+
+protected:
+    int getSurfaceSizeLimit() const override { return getInteger(GL_MAX_RENDERBUFFER_SIZE); }
 
 private:
     void attach(GLenum attachment, GLuint storage, GLenum format, int width, int height) const {

@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -67,6 +68,12 @@ gui_objects::Image GLContext::readPixels(int width, int height) {
         for (int x = 0; x < width; ++x)
             image.at(x, y).alpha = 255;
     return image;
+}
+
+int GLContext::getSizeLimit() const {
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min({getSurfaceSizeLimit(), viewport[0], viewport[1], getInteger(GL_MAX_TEXTURE_SIZE)});
 }
 
 void GLContext::show(const gui_objects::Image& picture) {

@@ -3,6 +3,8 @@
 #include "gui_objects/Image.h"
 #include "kzcore/Exceptions.h"
 
+#include <limits>
+
 namespace kz {
 
 /// Its argument says what failed.
@@ -32,7 +34,7 @@ class GLContext {
 public:
     virtual ~GLContext() = default;
 
-    /// Makes room for a frame of this size.
+    /// Makes room for a frame of this size. Throws `SurfaceTooLargeException` when there is none.
     virtual void setSize(int width, int height) = 0;
     /// Ends a frame.
     virtual void present() = 0;
@@ -41,6 +43,14 @@ public:
     gui_objects::Image readPixels(int width, int height);
     /// Presents a picture that was made without OpenGL.
     void show(const gui_objects::Image& picture);
+
+    /// The longest side of a frame within the limits that the context states: those of its surface, its
+    /// viewport and its textures, which depth peeling makes as large as the frame. Memory may allow less.
+    int getSizeLimit() const;
+
+protected:
+    /// Of the surface itself; a surface that a frame is not drawn on has none.
+    virtual int getSurfaceSizeLimit() const { return std::numeric_limits<int>::max(); }
 };
 
 /// Needs neither a display nor a graphics card.

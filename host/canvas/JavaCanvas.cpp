@@ -45,6 +45,7 @@ JavaCanvas::~JavaCanvas() {
 }
 
 gui_objects::Image JavaCanvas::capture() {
+    requireOpen("take a picture");
     const vy::ArrayPtr planes = getClient().getCData(true, *this);
     return planes ? toImage(*planes) : gui_objects::Image();
 }

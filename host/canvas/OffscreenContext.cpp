@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace kz {
@@ -72,6 +73,11 @@ public:
     }
 
     void present() override { glFinish(); }
+
+protected:
+    int getSurfaceSizeLimit() const override {
+        return std::min(getLimit(EGL_MAX_PBUFFER_WIDTH), getLimit(EGL_MAX_PBUFFER_HEIGHT));
+    }
 
 private:
     EGLint getLimit(EGLint attribute) const {

@@ -69,22 +69,26 @@ ZEPHCanvas::~ZEPHCanvas() {
 }
 
 gui_objects::Image ZEPHCanvas::capture(const CaptureOptions& options) {
+    requireOpen("take a picture");
     gui_objects::Image image;
-    runOnRenderingThread([&](auto&) { image = peer_->capture(options); });
+    askRenderingThread([&] { image = peer_->capture(options); });
     return image;
 }
 
 void ZEPHCanvas::drawFrame() {
+    requireOpen("draw");
     runOnRenderingThread([&](auto&) { peer_->drawFrame(); });
 }
 
 void ZEPHCanvas::resize(int width, int height) {
+    requireOpen("change its size");
+    askRenderingThread([&] { peer_->resize(width, height); });
     if (window_ && width > 0 && height > 0)
         window_->setSize(width, height);
-    runOnRenderingThread([&](auto&) { peer_->resize(width, height); });
 }
 
 void ZEPHCanvas::restart(Restart kind) {
+    requireOpen("restart");
     if (kind == Restart::SameContext)
         return runOnRenderingThread([&](auto&) { peer_->restartInSameContext(); });
     drawaux::callbackHandler([this] { replaceContext(); });
@@ -116,6 +120,19 @@ void ZEPHCanvas::runOnRenderingThread(
     std::function<void(gui_objects::scene_server::SceneServerProxy&)> work) {
     postWorkAndWait(getServer(), [&] { work(getProxy()); });
     svWS_ProcessPendingEvents(0, svWS_NO_LIMIT, true);
+}
+
+void ZEPHCanvas::askRenderingThread(const std::function<void()>& work) {
+    std::exception_ptr refusal;
+    runOnRenderingThread([&](auto&) {
+        try {
+            work();
+        } catch (const MsgException&) {
+            refusal = std::current_exception();
+        }
+    });
+    if (refusal)
+        std::rethrow_exception(refusal);
 }
 
 void ZEPHCanvas::close() {

@@ -2,6 +2,7 @@
 
 #include "canvas/Canvas.h"
 #include "gui_objects/Image.h"
+#include "kzcore/Exceptions.h"
 
 #include <functional>
 
@@ -27,10 +28,24 @@ struct CanvasOptions {
     std::string title = "Figure"; ///< of a window
 };
 
+/// Its arguments are the width, the height and the longest side that a canvas can have.
+using CanvasSizeException = KeyedException<"KORVAX:kzcore:Canvas", "InvalidSize">;
+/// Its argument is the scale.
+using InvalidScaleException = KeyedException<"KORVAX:kzcore:Canvas", "InvalidScale">;
+/// Its arguments are the scale, the width and the height of the picture, and the least and the greatest
+/// scale.
+using ScaleOutOfRangeException = KeyedException<"KORVAX:kzcore:Canvas", "ScaleOutOfRange">;
+/// Its arguments are the tile, its border, the longest side of a surface and the largest tile.
+using InvalidTileException = KeyedException<"KORVAX:kzcore:Canvas", "InvalidTile">;
+
 /// How a picture is taken. The painter knows only the defaults, and reports anything else.
 struct CaptureOptions {
-    double scale = 1;  ///< the picture is this many times as large as the canvas
-    int tile = 0;      ///< drawn in square tiles of this many pixels, and assembled; 0 for one piece
+    /// The picture is this many times as large as the canvas, and is drawn in tiles when the largest surface
+    /// cannot hold it.
+    double scale = 1;
+    /// Drawn in square tiles of this many pixels, each with a border that is cut off, and assembled; 0 for
+    /// one piece, or for tiles as large as the surface allows.
+    int tile = 0;
     bool flip = false; ///< drawn upside down, as some surfaces need it, and turned upright again
 
     friend bool operator==(const CaptureOptions&, const CaptureOptions&) = default;
@@ -44,16 +59,20 @@ public:
         NewContext,  ///< the context is destroyed with all it holds, and another one made; a window too
     };
 
-    /// Returns once the first frame is drawn. Throws a `MsgException` when there is no OpenGL to be had.
+    /// Returns once the first frame is drawn. Throws a `MsgException` when there is no OpenGL to be had, and
+    /// `CanvasSizeException` for a size that no surface can hold.
     explicit ZEPHCanvas(const CanvasOptions& options = {});
     ~ZEPHCanvas() override;
 
-    /// Draws a frame and reads it back. The picture is empty when that failed.
+    /// Draws a frame and reads it back. Options that cannot be met are refused before anything is drawn, by
+    /// `InvalidScaleException`, `ScaleOutOfRangeException` or `InvalidTileException`. The picture is empty
+    /// when the canvas is, or when drawing failed.
     gui_objects::Image capture(const CaptureOptions& options = {});
 
     /// These wait until they are done, and run the events that came back. Figures follow a new size at their
     /// next `update`.
     void drawFrame();
+    /// Throws `CanvasSizeException` for a size that no surface can hold, and keeps the former one.
     void resize(int width, int height);
     void restart(Restart kind);
     /// Runs the work on the rendering thread, between two commands, with the context current.
@@ -67,6 +86,8 @@ private:
     class WindowListener;
 
     void replaceContext();
+    /// Throws here the `MsgException` that the work throws there.
+    void askRenderingThread(const std::function<void()>& work);
 
     CanvasOptions options_;
     std::unique_ptr<ZEPHPeer> peer_;

@@ -8,9 +8,13 @@
 
 #include <GL/gl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <mutex>
+#include <sstream>
 #include <utility>
 
 namespace kz {
@@ -19,6 +23,14 @@ namespace {
 using gui_objects::Image;
 using gui_objects::Rectangle2i;
 using gui_objects::scene_server::SceneServerProxy;
+
+/// OpenGL clips points and lines before it widens them, so each tile is drawn with a border to cut off.
+constexpr int tileBorderPixels = 16;
+/// Cairo's pictures, on which a canvas without OpenGL paints, go no further.
+constexpr int largestPaintedSide = 32767;
+constexpr double bytesPerPixel = sizeof(gui_objects::Color4b);
+/// Of the bounds that a refusal names, rounded inwards.
+constexpr int shownDigits = 3;
 
 /// One update of the canvas, as the server's statistics see it.
 class FrameBracket {
@@ -51,6 +63,44 @@ bool isSoftwareRenderer() {
 void keepFreedHeaps() {
     constexpr int heapBytes = 64 << 20;
     mallopt(M_TOP_PAD, heapBytes);
+}
+
+int getTileBorder(double scale) {
+    return static_cast<int>(std::ceil(tileBorderPixels * scale));
+}
+
+double getFreeMemory() {
+    return static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+double roundTo(double value, double (*round)(double)) {
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - shownDigits + 1);
+    return round(value / unit) * unit;
+}
+
+std::string describe(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool tryResize(GLContext& context, int width, int height) {
+    try {
+        context.setSize(width, height);
+        return true;
+    } catch (const SurfaceTooLargeException&) {
+        return false;
+    }
+}
+
+/// A renderer may refuse a surface within the limits that it states, for want of memory; so the largest is
+/// found by making it. Each that is made costs its memory and time, so the sizes shrink by a sixteenth until
+/// one fits, rather than close in on the exact limit.
+int measureLargestSurface(GLContext& context) {
+    int side = context.getSizeLimit();
+    while (side > 1 && !tryResize(context, side, side))
+        side -= std::max(side / 16, 1);
+    return side;
 }
 
 void turnUpright(Image& image) {
@@ -118,6 +168,7 @@ void ZEPHPeer::replaceContext(const Window* window) {
         keepFreedHeaps();
     services::Graphics::State::OpenGLState::instance().setSoftwareOpenGL(software_);
 
+    largestSurface_.reset();
     const std::unique_ptr<ContextId> former = std::exchange(contextId_, std::make_unique<ContextId>());
     proxy_->restart(contextId_->get(), true);
 }
@@ -136,9 +187,28 @@ GLContext& ZEPHPeer::context() {
     return *context_;
 }
 
+bool ZEPHPeer::fitsOneSurface(int width, int height) {
+    const auto turn = takeTurn(software_);
+    const int limit = context_ ? context_->getSizeLimit() : largestPaintedSide;
+    if (width < 0 || height < 0 || std::max(width, height) > limit)
+        return false;
+    return width == 0 || height == 0 || !context_ || tryResize(*context_, width, height);
+}
+
+int ZEPHPeer::getLargestSurface() {
+    if (!context_)
+        return largestPaintedSide;
+    if (!largestSurface_) {
+        const auto turn = takeTurn(software_);
+        largestSurface_ = measureLargestSurface(*context_);
+    }
+    return *largestSurface_;
+}
+
 void ZEPHPeer::resize(int width, int height) {
-    if (width < 0 || height < 0)
-        return;
+    if (!fitsOneSurface(width, height))
+        throw CanvasSizeException(std::to_string(width), std::to_string(height),
+                                  std::to_string(getLargestSurface()));
     options_.width = width;
     options_.height = height;
     proxy_->resize(0, 0, width, height);
@@ -164,9 +234,7 @@ void ZEPHPeer::drawFrame() {
 }
 
 Image ZEPHPeer::capture(const CaptureOptions& options) {
-    const Rectangle2i area = gui_objects::Rectangle2d(0, 0, std::floor(options_.width * options.scale),
-                                                      std::floor(options_.height * options.scale))
-                                 .asRectangle2i();
+    const Rectangle2i area = measurePicture(options.scale);
     if (area.isEmpty())
         return {};
     if (isPainting() && options != CaptureOptions())
@@ -174,11 +242,65 @@ Image ZEPHPeer::capture(const CaptureOptions& options) {
     if (isPainting())
         return paint();
 
+    context(); // whose limits the picture meets
+    const int tile = chooseTile(area, options);
     FrameBracket frame(*proxy_);
-    Image image = options.tile > 0 ? drawInTiles(area.getWidth(), area.getHeight(), options)
-                                   : drawAndRead(area.getWidth(), area.getHeight(), options);
+    Image image = tile > 0 ? drawInTiles(area.getWidth(), area.getHeight(), tile, options)
+                           : drawAndRead(area.getWidth(), area.getHeight(), options);
     frame.end();
     return image;
+}
+
+Rectangle2i ZEPHPeer::measurePicture(double scale) {
+    if (!std::isfinite(scale) || scale <= 0)
+        throw InvalidScaleException(describe(scale));
+    if (options_.width == 0 || options_.height == 0)
+        return {};
+    const double width = std::floor(options_.width * scale);
+    const double height = std::floor(options_.height * scale);
+    if (std::min(width, height) < 1 || std::max(width, height) > INT_MAX ||
+        width * height * bytesPerPixel > getFreeMemory())
+        refuseScale(scale);
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+void ZEPHPeer::refuseScale(double scale) {
+    const double width = options_.width;
+    const double height = options_.height;
+    const double longer = std::max(width, height);
+    const double inMemory = std::sqrt(getFreeMemory() / (bytesPerPixel * width * height));
+    const double inOnePiece = getLargestSurface() / longer;
+    // The widest border that `chooseTile` allows.
+    const int widestBorder = getLargestSurface() / 4;
+    const double inTiles = static_cast<double>(widestBorder) / tileBorderPixels;
+    const double least = roundTo(1 / std::min(width, height) * (1 + 1e-9), std::ceil);
+    const double most =
+        roundTo(std::min({inMemory, INT_MAX / longer, std::max(inOnePiece, inTiles)}), std::floor);
+    throw ScaleOutOfRangeException(describe(scale), describe(std::floor(width * scale)),
+                                   describe(std::floor(height * scale)), describe(least), describe(most));
+}
+
+int ZEPHPeer::chooseTile(const Rectangle2i& picture, const CaptureOptions& options) {
+    const int border = getTileBorder(options.scale);
+    if (options.tile == 0) {
+        if (fitsOneSurface(picture.getWidth(), picture.getHeight()))
+            return 0;
+        // A tile keeps at least a quarter of what it draws, or the picture would take ever longer.
+        const int tile = getLargestSurface() - 2 * border;
+        if (tile < 2 * border)
+            refuseScale(options.scale);
+        return tile;
+    }
+
+    // A tile is drawn together with its border, as far as the picture reaches.
+    const auto drawn = [&](int side) {
+        return static_cast<int>(std::min<std::int64_t>(side, std::int64_t{options.tile} + 2 * border));
+    };
+    if (options.tile > 0 && fitsOneSurface(drawn(picture.getWidth()), drawn(picture.getHeight())))
+        return options.tile;
+    const int largest = getLargestSurface();
+    throw InvalidTileException(std::to_string(options.tile), std::to_string(border), std::to_string(largest),
+                               std::to_string(std::max(largest - 2 * border, 1)));
 }
 
 Image ZEPHPeer::paint() {
@@ -199,11 +321,9 @@ Image ZEPHPeer::drawAndRead(int width, int height, const CaptureOptions& options
     return image;
 }
 
-Image ZEPHPeer::drawInTiles(int width, int height, const CaptureOptions& options) {
-    // OpenGL clips points and lines before it widens them, so each tile is drawn with a border to cut off.
-    constexpr int borderPixels = 16;
-    const int border = static_cast<int>(std::ceil(borderPixels * options.scale));
-    const int tile = std::min(options.tile, std::max(width, height));
+Image ZEPHPeer::drawInTiles(int width, int height, int tileSize, const CaptureOptions& options) {
+    const int border = getTileBorder(options.scale);
+    const int tile = std::min(tileSize, std::max(width, height));
 
     Image picture(width, height);
     for (int bottom = 0; bottom < height; bottom += tile) {

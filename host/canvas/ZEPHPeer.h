@@ -30,8 +30,10 @@ public:
     /// The window, if any, must outlive the context.
     void replaceContext(const Window* window);
     void restartInSameContext();
+    /// Refuses a size as `ZEPHCanvas::resize` does.
     void resize(int width, int height);
     void drawFrame();
+    /// Refuses options as `ZEPHCanvas::capture` does.
     gui_objects::Image capture(const CaptureOptions& options);
 
 private:
@@ -40,15 +42,25 @@ private:
 
     std::unique_ptr<GLContext> createContext() const;
     GLContext& context();
+    /// Whether a frame of this size can be drawn in one piece, which makes room for it.
+    bool fitsOneSurface(int width, int height);
+    /// The longest side of the largest square frame.
+    int getLargestSurface();
+
+    gui_objects::Rectangle2i measurePicture(double scale);
+    [[noreturn]] void refuseScale(double scale);
+    /// 0 for one piece.
+    int chooseTile(const gui_objects::Rectangle2i& picture, const CaptureOptions& options);
     gui_objects::Image drawAndRead(int width, int height, const CaptureOptions& options);
-    gui_objects::Image drawInTiles(int width, int height, const CaptureOptions& options);
+    gui_objects::Image drawInTiles(int width, int height, int tile, const CaptureOptions& options);
 
     CanvasOptions options_;
     gui_objects::scene_server::SceneServerProxy* proxy_ = nullptr;
     /// Outlives the context and the server, so that no other canvas takes it while objects still bear it.
     std::unique_ptr<ContextId> contextId_;
     std::unique_ptr<GLContext> context_;
-    bool software_ = true; ///< the context's renderer, until it is known not to be
+    std::optional<int> largestSurface_; ///< of the context, measured when first needed
+    bool software_ = true;              ///< the context's renderer, until it is known not to be
     const Window* window_ = nullptr;
     bool exposePending_ = false;
     std::optional<InputRouter> input_;

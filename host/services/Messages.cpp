@@ -33,16 +33,22 @@ constexpr Entry catalogue[] = {
 
     {"KORVAX:kzcore:Camera:InvalidMatrix", "The camera's {0} matrix is not finite. Check its limits, position and target."},
 
+    {"KORVAX:kzcore:Canvas:CanvasClosed", "The canvas is closed, so it cannot {0}. Open a new canvas."},
     {"KORVAX:kzcore:Canvas:DebugLogListener", "Add a debug-log listener only once, and remove only one that was added."},
+    {"KORVAX:kzcore:Canvas:EmptyCanvas", "The canvas is {0} x {1} pixels, so there is nothing to {2}. Give it a size first."},
+    {"KORVAX:kzcore:Canvas:InvalidScale", "The scale of a picture is a finite number above 0, not {0}."},
+    {"KORVAX:kzcore:Canvas:InvalidSize", "A canvas cannot be {0} x {1} pixels. Give it a width and a height from 0 to {2}."},
+    {"KORVAX:kzcore:Canvas:InvalidTile", "Tiles of {0} pixels do not fit: each is drawn with a border of {1} pixels, on a surface of at most {2} x {2}. Give tiles from 1 to {3} pixels, or 0 to let the canvas choose."},
     {"KORVAX:kzcore:Canvas:NoAnswer", "The canvas did not answer: it was closed, or the request failed with the error reported before."},
     {"KORVAX:kzcore:Canvas:OpenGLUnavailable", "No OpenGL context could be made: {0}. Check the graphics driver, or ask for fewer samples."},
     {"KORVAX:kzcore:Canvas:RenderingException", "The scene could not be rendered completely. The error reported with this one says why."},
+    {"KORVAX:kzcore:Canvas:ScaleOutOfRange", "At the scale {0} the picture would be {1} x {2} pixels. Give a scale from {3} to {4}: from one pixel to what the surface and the free memory hold."},
     {"KORVAX:kzcore:Canvas:SceneClientException", "The canvas could not give its image: {0}"},
     {"KORVAX:kzcore:Canvas:StatisticsListener", "Add a listener only once, and remove only one that was added."},
     {"KORVAX:kzcore:Canvas:SurfaceTooLarge", "OpenGL has no surface of {0} x {1} pixels. Draw the picture in tiles."},
     {"KORVAX:kzcore:Canvas:TooManyTokens", "The canvas cannot take another request. Close it and open a new one."},
     {"KORVAX:kzcore:Canvas:ViewportNotValid", "The canvas has not been drawn yet. Give it a size and let it draw, then try again."},
-    {"KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid", "The object was deleted while it waited for the canvas. Keep it until the request returns."},
+    {"KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid", "The request was given up: its canvas closed, or the object that waited for it was deleted. Keep both until the request returns."},
     {"KORVAX:kzcore:Canvas:WindowUnavailable", "No window could be opened ({0}). It needs a display with OpenGL."},
 
     {"KORVAX:kzcore:ModelFile:BadBoundingVolume", "The exact bounds of the model are unknown, so a looser box is used. Remove its transforms to get exact ones.", warning},

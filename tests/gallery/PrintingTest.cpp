@@ -55,8 +55,7 @@ TEST_F(Printing, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_THROW(canvas().printToPdf(folder_ / "missing/figure.pdf"), std::runtime_error);
     EXPECT_THROW(canvas().printToPdf("/dev/full"), std::runtime_error);
     canvas().close();
-    EXPECT_THROW(canvas().printToPdf(path_), std::runtime_error);
-    EXPECT_EQ(test::takeReports().size(), 1U);
+    EXPECT_THROW(canvas().printToPdf(path_), kz::CanvasClosedException);
     EXPECT_FALSE(std::filesystem::exists(path_));
 }
 

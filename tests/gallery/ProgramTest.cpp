@@ -80,7 +80,7 @@ TEST(GalleryProgram, ExplainsItselfAndItsFailures) {
         {"empty --out /dev/null/out", 1, "Cannot make the folder"},
         {"empty --out " + folder / "taken", 1, "Cannot write"},
         {"empty --samples 63 --out " + folder / "", 1, "63 samples"},
-        {"empty --scale 32 --out " + folder / "", 1, "SurfaceTooLarge"},
+        {"empty --scale 32 --tile 4000 --out " + folder / "", 1, "Give tiles from 1 to 3072 pixels"},
     };
     for (const auto& [arguments, exitCode, says] : cases) {
         const auto result = runGallery(arguments);

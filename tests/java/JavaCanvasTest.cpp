@@ -139,8 +139,7 @@ TEST_F(JavaCanvas, OutlivesFailuresOnBothSidesAndEndsWaitsOnceClosed) {
     java.close();
     java.finish();
     EXPECT_EQ(javaClient.doGetTextLogicalBounds({}), Rectangle2d(0, 0, 1, 1));
-    EXPECT_EQ(java.capture().getWidth(), 0);
-    EXPECT_THAT(test::takeReportIds(), ElementsAre("KORVAX:kzcore:Canvas:WaitingObjectReferenceInvalid"));
+    EXPECT_THROW(java.capture(), kz::CanvasClosedException);
 }
 
 TEST(JavaProxy, AsksJavaAboutTheScreenAndTheViewport) {
