@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -69,7 +71,16 @@ int getTileBorder(double scale) {
     return static_cast<int>(std::ceil(tileBorderPixels * scale));
 }
 
+/// What the system could give without swapping: free pages, and the caches that it would drop for them.
 double getFreeMemory() {
+    std::ifstream info("/proc/meminfo");
+    std::string name;
+    double kibibytes = 0;
+    while (info >> name >> kibibytes && name != "MemAvailable:")
+        info.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    constexpr double bytesPerKibibyte = 1024;
+    if (name == "MemAvailable:")
+        return kibibytes * bytesPerKibibyte;
     return static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
