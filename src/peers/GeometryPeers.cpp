@@ -3,6 +3,7 @@
 #include "arrays/ClippingDrawCallback.h"
 #include "arrays/GeometryCullCallback.h"
 #include "peers/GeometryPeerCreator.h"
+#include "peers/PeerState.h"
 #include "scene/VisitorRecords.h"
 
 #include <osg/Point>
@@ -32,6 +33,7 @@ public:
 private:
     void setupStateSet(osg::StateSet& stateSet) override {
         stateSet.setAttributeAndModes(new osg::Point(std::max(1.0f, getPrimitive().getPointSize())));
+        applyPointShading(stateSet);
         setCullCallback(new OsgPointCullCallback);
     }
 };

@@ -7,6 +7,7 @@
 
 #include <osg/LineStipple>
 #include <osg/LineWidth>
+#include <osg/ShadeModel>
 #include <osg/StateSet>
 
 #include <algorithm>
@@ -82,6 +83,10 @@ void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width) {
 
 void applyClampedLineWidth(osg::StateSet& stateSet, float width) {
     stateSet.setAttributeAndModes(new ClampedLineWidth(width));
+}
+
+void applyPointShading(osg::StateSet& stateSet) {
+    stateSet.setAttributeAndModes(new osg::ShadeModel(osg::ShadeModel::FLAT), protectedOn);
 }
 
 } // namespace kz::openscenegraph

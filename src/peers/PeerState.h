@@ -49,4 +49,9 @@ void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width);
 /// The attribute keeps the width given, in pixels; OpenGL never gets less than 1.
 void applyClampedLineWidth(osg::StateSet& stateSet, float width);
 
+/// A point has one colour however it is shaded. Shaded flat, smoothed points keep Mesa's software rasteriser
+/// from colouring the next flat faces that it clips with memory that it never wrote
+/// (docs/rasteriser/flat-after-round-points.c).
+void applyPointShading(osg::StateSet& stateSet);
+
 } // namespace kz::openscenegraph

@@ -1,5 +1,7 @@
 #include "support/FigureTest.h"
 
+#include <functional>
+
 namespace {
 
 using namespace graphics::scene;
@@ -127,6 +129,67 @@ TEST_F(Colors, DiscreteColorsOnStripsAreReportedAndTheStripBorrowsNoColor) {
     constexpr Color4b defaultMaterial{204, 204, 204};
     EXPECT_EQ(countPixels(draw(), defaultMaterial), 50 * 50);
     EXPECT_THAT(takeReportedProperties(), ElementsAre("ColorBinding"));
+}
+
+TEST_F(Colors, RoundPointsLeaveTheFlatFacesAfterThemTheirColors) {
+    const std::vector<Point3d> places{{20, 70, 0}, {70, 70, 0}};
+    const std::vector<Color4b> varying{red, black};
+    using Add = std::function<void(Camera&)>;
+    const std::pair<const char*, Add> leaders[] = {
+        {"points",
+         [&](Camera& camera) {
+             auto& points = camera.add<Point>();
+             points.setVertices(places);
+             points.setColors(ColorBinding::Interpolated, varying);
+             points.setPointSize(5);
+         }},
+        {"dots", [&](Camera& camera) {
+             auto& dots = camera.add<Marker>();
+             dots.setStyle(PrimMarkerStyle::Dot);
+             dots.setSize(15);
+             dots.setVertices(places);
+             dots.setEdgeColors(Marker::makeColors(ColorBinding::Interpolated, varying));
+         }}};
+
+    // Under a light, one normal for a whole object gives each face the colour of one of its vertices. Each
+    // reaches beyond the canvas, so is clipped.
+    const ArrayBase facing = makeVectors({{0, 0, 1}});
+    struct Follower {
+        const char* name;
+        Add add;
+        Color4b color;
+        int area;
+    };
+    const Follower followers[] = {{"face",
+                                   [&](Camera& camera) {
+                                       auto& face = addRectangle(camera, {-10, 0, 40, 40}, blue);
+                                       face.setColors(ColorBinding::Discrete, {blue});
+                                       face.setNormals(NormalBinding::Object, facing);
+                                   },
+                                   blue, 40 * 40},
+                                  {"wide line",
+                                   [&](Camera& camera) {
+                                       auto& line = camera.add<LineStrip>();
+                                       line.setVertices({{50, 20}, {110, 20}});
+                                       line.setColors(ColorBinding::Discrete, {green});
+                                       line.setLineWidth(10);
+                                       line.setNormals(NormalBinding::Object, facing);
+                                   },
+                                   green, 50 * 10}};
+
+    for (const auto& [leader, addLeader] : leaders) {
+        for (const Follower& follower : followers) {
+            SCOPED_TRACE(testing::Message() << follower.name << " after " << leader);
+            Camera& scene = addPixelCamera();
+            scene.add<LightSource>();
+            addLeader(scene);
+            follower.add(scene);
+            const auto picture = draw();
+            EXPECT_EQ(countPixels(picture, follower.color), follower.area);
+            EXPECT_EQ(picture, canvas().capture());
+            figure.removeChild(scene);
+        }
+    }
 }
 
 } // namespace

@@ -30,6 +30,7 @@ osg::ref_ptr<osg::StateSet> makeDotState(const MarkerPlan& plan) {
     const float size = plan.depthSorted ? std::round(exactSize) : exactSize;
     stateSet->setAttributeAndModes(new osg::Point(size));
     stateSet->setMode(GL_POINT_SMOOTH, size == 1 ? protectedOff : unsigned{osg::StateAttribute::ON});
+    applyPointShading(*stateSet);
 
     // Smooth rims need blending, but in depth they would let the wrong colours through between opaque dots.
     const bool blended =
