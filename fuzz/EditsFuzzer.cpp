@@ -155,12 +155,23 @@ private:
         if (dice_.chance(0.4)) {
             canvas_.restart(dice_.oneOf({SameContext, SameContext, NewContext}));
         } else {
-            canvas_.resize(dice_.oneOf({-1, 0, 1, 100}), dice_.oneOf({-1, 0, 1, 100}));
+            resizeOrBeRefused(dice_.oneOf({-1, 0, 1, 100}), dice_.oneOf({-1, 0, 1, 100}));
             canvas_.drawFrame();
             const int width = viewWidth + dice_.between(0, 20);
             canvas_.resize(width, viewHeight + dice_.between(0, 20));
         }
         expect(true);
+    }
+
+    /// A negative side is refused, and the canvas keeps its size.
+    void resizeOrBeRefused(int width, int height) {
+        const bool sound = width >= 0 && height >= 0;
+        try {
+            canvas_.resize(width, height);
+            require(sound, "A canvas took the size ", width, " x ", height);
+        } catch (const kz::CanvasSizeException&) {
+            require(!sound, "A canvas refused the size ", width, " x ", height);
+        }
     }
 
     /// The last leaf that covers the column, if any.
