@@ -380,7 +380,7 @@ bool isAcCutShort(std::istream& in) {
 /// what there is of it, and their files cannot be told whole.
 struct Format {
     std::string_view extension;
-    bool (*isCutShort)(std::istream&);
+    bool (*isCutShort)(std::istream&); ///< null where the reader refuses such a file itself
 };
 constexpr Format formats[] = {
     {"3ds", is3dsCutShort},  {"ac", isAcCutShort},       {"dae", nullptr},       {"dxf", isDxfCutShort},

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -305,7 +306,8 @@ TEST_F(ModelTest, FilesOfWhatTheReadersCannotBeTrustedWithAreNotRead) {
 TEST_F(ModelTest, ANameThatIsNoRegularFileIsRefusedAtOnce) {
     const std::string fifo = folder / "fifo.obj";
     ASSERT_EQ(mkfifo(fifo.c_str(), S_IRUSR | S_IWUSR), 0);
-    // Were the FIFO opened, it would be given a whole model each time.
+    // Were the FIFO opened, it would be given a whole model each time, and would be closed after it.
+    std::signal(SIGPIPE, SIG_IGN);
     std::atomic_bool done = false;
     std::thread writer([&] {
         while (!done)
