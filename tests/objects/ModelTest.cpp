@@ -127,18 +127,16 @@ std::string writtenByOsgDB(const std::string& extension) {
     return readFile(path);
 }
 
-/// The triangle in every format that is read.
-const std::map<std::string, std::string>& allFormats() {
-    static const std::map<std::string, std::string> files = [] {
-        std::map<std::string, std::string> written{
-            {"obj", obj}, {"stl", stl}, {"ply", ply},     {"osg", osgText}, {"lwo", lwo},
-            {"lw", lwo},  {"ac", ac},   {"iv", inventor}, {"wrl", vrml},    {"dae", collada}};
-        for (const char* extension : {"osgt", "osgx", "ive", "3ds", "dxf", "flt"})
-            written[extension] = writtenByOsgDB(extension);
-        return written;
-    }();
-    return files;
-}
+/// The triangle in the formats that are read, but for those that osgDB writes.
+const std::map<std::string, std::string> triangleTexts{
+    {"obj", obj}, {"stl", stl}, {"ply", ply},     {"osg", osgText}, {"lwo", lwo},
+    {"lw", lwo},  {"ac", ac},   {"iv", inventor}, {"wrl", vrml},    {"dae", collada}};
+const std::vector<std::string> readFormats = [] {
+    std::vector<std::string> extensions{"osgt", "osgx", "ive", "3ds", "dxf", "flt"};
+    for (const auto& [extension, contents] : triangleTexts)
+        extensions.push_back(extension);
+    return extensions;
+}();
 
 int countTriangles(osg::Node& model) {
     struct Count {
@@ -230,8 +228,12 @@ INSTANTIATE_TEST_SUITE_P(All, ModelFormat,
 
 class EveryFormat : public ModelTest, public testing::WithParamInterface<std::string> {
 protected:
-    const std::string& contents() const { return allFormats().at(GetParam()); }
+    const std::string& contents() const { return contents_; }
     const std::string name = "triangle." + GetParam();
+
+private:
+    const std::string contents_ =
+        triangleTexts.contains(GetParam()) ? triangleTexts.at(GetParam()) : writtenByOsgDB(GetParam());
 };
 
 TEST_P(EveryFormat, IsReadWholeOrRefused) {
@@ -282,12 +284,7 @@ TEST_P(EveryFormat, AHugeFileIsRefusedQuicklyAndInLittleMemory) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, EveryFormat, testing::ValuesIn([] {
-                             std::vector<std::string> extensions;
-                             for (const auto& [extension, contents] : allFormats())
-                                 extensions.push_back(extension);
-                             return extensions;
-                         }()),
+INSTANTIATE_TEST_SUITE_P(All, EveryFormat, testing::ValuesIn(readFormats),
                          [](const auto& info) { return info.param; });
 
 TEST_F(ModelTest, FilesOfWhatTheReadersCannotBeTrustedWithAreNotRead) {
