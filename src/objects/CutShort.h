@@ -4,8 +4,10 @@
 
 namespace kz::openscenegraph {
 
-/// Whether a model file is empty or, as far as its format tells, ends before it should. Several of osgDB's
-/// readers crash on such a file, and others give what there is of it without a word.
+/// Whether a model file is empty, in a format that is not read, or, as far as its format tells, ends before
+/// it should. Several of osgDB's readers crash on a file that is cut short, and others give what there is of
+/// it without a word. Reads the file at most once, in a little memory whatever it holds; `path` must name a
+/// regular file, or the check may wait or read for ever.
 bool isCutShort(const std::string& path);
 
 } // namespace kz::openscenegraph

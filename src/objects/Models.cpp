@@ -8,6 +8,8 @@
 #include <osgDB/FileUtils>
 #include <osgDB/ReadFile>
 
+#include <filesystem>
+
 namespace kz::openscenegraph {
 namespace {
 
@@ -28,10 +30,18 @@ gui_objects::BoundingVolume toVolume(const osg::BoundingBox& box) {
 } // namespace
 
 osg::ref_ptr<osg::Node> readModel(const std::string& fileName) {
-    if (isCutShort(osgDB::findDataFile(fileName)))
+    // Opening a FIFO waits for a writer, and a device may never end.
+    const std::string path = osgDB::findDataFile(fileName);
+    if (std::error_code error; !std::filesystem::is_regular_file(path, error) || isCutShort(path))
         throw FailedToLoadModelException();
     const GuardedRead guard;
-    osg::ref_ptr<osg::Node> model = osgDB::readRefNodeFile(fileName);
+    osg::ref_ptr<osg::Node> model;
+    try {
+        model = osgDB::readRefNodeFile(path);
+    } catch (...) {
+        // What readers throw, from an index out of range to a lack of memory, says only that the file is bad.
+        throw FailedToLoadModelException();
+    }
     if (!model || guard.hasRefused())
         throw FailedToLoadModelException();
     return model;

@@ -14,7 +14,8 @@ using BadBoundingVolumeException = KeyedException<"KORVAX:kzcore:ModelFile", "Ba
 using InvalidTreeForBoundsException =
     fl::except::InternalException<"Invalid scene tree for computing bounds">;
 
-/// Throws `FailedToLoadModelException` for a file that is missing, empty or cut short, and for one whose name
+/// Throws `FailedToLoadModelException` for a name that is not that of a regular file, for a file in a format
+/// that is not read, empty, cut short or that its reader fails on, and for one whose name
 /// or contents ask for a command, a script or a download.
 osg::ref_ptr<osg::Node> readModel(const std::string& fileName);
 
