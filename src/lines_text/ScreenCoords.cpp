@@ -70,8 +70,10 @@ void ScreenCoords::accept(osg::NodeVisitor& visitor) {
 
 bool ScreenCoords::update(const VisitorView& view) {
     osg::Matrixd inverseModelView;
-    if (!inverseModelView.invert(view.modelView))
-        return false;
+    return inverseModelView.invert(view.modelView) && place(view, inverseModelView);
+}
+
+bool ScreenCoords::place(const VisitorView& view, const osg::Matrixd& inverseModelView) {
     const osg::Matrixd matrix =
         (mode_ == Mode::EyeAnchored ? placeInEye(view, inverseModelView) : placeInWindow(view)) *
         inverseModelView;
