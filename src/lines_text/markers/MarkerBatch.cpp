@@ -7,20 +7,20 @@
 #include "scene/VisitorRecords.h"
 
 #include <osg/Geometry>
+#include <osg/Material>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kz::openscenegraph {
 namespace {
 
-/// In window pixels: a run ends before a face comes this near an earlier outline, whatever the rasteriser
-/// makes of their edges, wide lines and samples.
-constexpr double footprintMargin = 2;
-constexpr double cellPixels = 4;
+/// In window pixels about a shape: what the rasteriser may add for its samples and for the ends of lines.
+constexpr double footprintMargin = 1;
 
 /// A shape as separate triangles or lines, so that one call draws it for many markers.
 struct SeparatePrimitives {
@@ -134,10 +134,22 @@ struct Part {
                 colorState = const_cast<osg::StateSet*>(screen->getChild(child)->getStateSet());
         if (const auto width = findUserData<LineWidthUserData>(*geode))
             widthRecord = width;
+        const osg::StateSet* shared = geode->getStateSet();
+        if (const auto* material = shared ? dynamic_cast<const osg::Material*>(
+                                                shared->getAttribute(osg::StateAttribute::MATERIAL))
+                                          : nullptr)
+            color = material->getDiffuse(osg::Material::FRONT);
     }
 
     bool isBuilt() const { return geode.valid(); }
     bool isDrawable() const { return !primitives.indices.empty(); }
+    bool isColored() const { return !colors.empty() || color; }
+    /// All of the chunk's markers are, or none, or the part is not batched.
+    bool isTranslucent() const {
+        return (colors.empty() ? color.value_or(osg::Vec4f()) : colors.front()).a() < 1;
+    }
+    /// Of the part's colour groups, or of its geode.
+    osg::StateSet* getColorState() const { return colorState ? colorState.get() : geode->getStateSet(); }
 
     osg::ref_ptr<osg::Geode> geode;
     std::vector<osg::Vec4f> colors;
@@ -146,6 +158,7 @@ struct Part {
     osg::ref_ptr<osg::StateSet>
         colorState; ///< the first marker's colour group's, which all share but for colour
     osg::ref_ptr<const LineWidthUserData> widthRecord;
+    std::optional<osg::Vec4f> color; ///< the geode's, for all markers
     SeparatePrimitives primitives;
     osg::BoundingSphere sphere;
     osg::BoundingBox box;
@@ -192,6 +205,8 @@ public:
         orderShows_ = shown_[Faces] && shown_[Edges];
         if (orderShows_)
             startFootprints();
+        // The parts of a run can then be drawn in one go, under a state that serves both.
+        merged_ = orderShows_ && parts_[Faces].isColored() && parts_[Edges].isColored();
 
         const osg::CullingSet& frustum = cull_.getProjectionCullingStack().back();
         if (frustum.getCullingMask() & osg::CullingSet::VIEW_FRUSTUM_CULLING)
@@ -206,9 +221,9 @@ private:
     void startFootprints() {
         const osg::Vec2d scale = getPixelScale(cull_) * pixelsPerPoint_;
         const float edgeWidth = getLineWidth(*parts_[Edges].shapeState);
-        faceReach_ = scale * parts_[Faces].reach + osg::Vec2d(1, 1) * footprintMargin;
-        edgeReach_ = scale * parts_[Edges].reach + osg::Vec2d(1, 1) * (edgeWidth / 2 + footprintMargin);
-        footprints_.startRun(*cull_.getViewport());
+        const double margins = edgeWidth / 2 + 2 * footprintMargin;
+        reach_ = scale * (parts_[Faces].reach + parts_[Edges].reach) + osg::Vec2d(margins, margins);
+        footprints_.startRun(*cull_.getViewport(), reach_);
     }
 
     void takeEyePlanes(const osg::Polytope& frustum) {
@@ -233,12 +248,13 @@ private:
         if (orderShows_) {
             const osg::Vec3d centre = project(toEye_.getTrans(), toWindow_);
             const osg::Vec2d at(centre.x(), centre.y());
-            if (drawn[Faces] && footprints_.meetsOutline(at - faceReach_, at + faceReach_)) {
+            if ((drawn[Faces] && footprints_.meetsOutline(at)) ||
+                (drawn[Edges] && footprints_.isCellTaken(at))) {
                 flush();
-                footprints_.startRun(*cull_.getViewport());
+                footprints_.startRun(*cull_.getViewport(), reach_);
             }
             if (drawn[Edges])
-                footprints_.addOutline(at - edgeReach_, at + edgeReach_);
+                footprints_.addOutline(at);
         }
         for (std::size_t p : {Faces, Edges})
             if (drawn[p])
@@ -279,21 +295,22 @@ private:
 
     void append(std::size_t p, unsigned index) {
         const Part& part = parts_[p];
-        PartRun& run = runs_[p];
-        if (!run.indices)
-            run.indices = new osg::DrawElementsUInt(part.primitives.mode);
+        PartRun& run = runs_[merged_ ? Faces : p];
+        osg::ref_ptr<osg::DrawElementsUInt>& indices = runs_[p].indices;
+        if (!indices)
+            indices = new osg::DrawElementsUInt(part.primitives.mode);
         const auto first = static_cast<GLuint>(run.vertices->size());
         for (const osg::Vec3f& v : part.primitives.vertices) {
             run.vertices->push_back(isAffine_ ? toEyeAffine(v) : osg::Vec3f(osg::Vec3d(v) * toEye_));
             run.box.expandBy(run.vertices->back());
         }
-        const std::size_t end = run.indices->size();
-        run.indices->resize(end + part.primitives.indices.size());
-        std::ranges::transform(part.primitives.indices,
-                               run.indices->begin() + static_cast<std::ptrdiff_t>(end),
+        const std::size_t end = indices->size();
+        indices->resize(end + part.primitives.indices.size());
+        std::ranges::transform(part.primitives.indices, indices->begin() + static_cast<std::ptrdiff_t>(end),
                                [&](GLuint i) { return first + i; });
-        if (!part.colors.empty())
-            run.colors->insert(run.colors->end(), part.primitives.vertices.size(), part.colors[index]);
+        if (!part.colors.empty() || merged_)
+            run.colors->insert(run.colors->end(), part.primitives.vertices.size(),
+                               part.colors.empty() ? *part.color : part.colors[index]);
     }
 
     /// The same as multiplying by the matrix, without the division by w.
@@ -308,35 +325,57 @@ private:
     void flush() {
         if (runs_[Faces].vertices->empty() && runs_[Edges].vertices->empty())
             return;
-        const osg::ref_ptr eye = new osg::RefMatrix;
-        cull_.pushModelViewMatrix(eye, osg::Transform::ABSOLUTE_RF);
-        for (std::size_t p : {Faces, Edges}) {
-            if (!runs_[p].vertices->empty())
-                handOver(parts_[p], std::exchange(runs_[p], {}));
+        cull_.pushModelViewMatrix(eye_, osg::Transform::ABSOLUTE_RF);
+        if (merged_) {
+            handOverBoth(std::exchange(runs_, {}));
+        } else {
+            for (std::size_t p : {Faces, Edges})
+                if (!runs_[p].vertices->empty())
+                    handOver(makeDrawable(runs_[p], {runs_[p].indices}),
+                             {parts_[p].getColorState(), parts_[p].shapeState.get()});
+            runs_ = {};
         }
         cull_.popModelViewMatrix();
     }
 
-    void handOver(const Part& part, const PartRun& run) {
-        const osg::ref_ptr geometry = new osg::Geometry;
+    /// Faces and then edges, from one vertex array. Each shape's state holds only for its own kind of
+    /// primitive, and the colours come with the vertices; the part with blending, if one has it, lends the
+    /// rest, as both parts then lie in one bin that tests no depth.
+    void handOverBoth(const std::array<PartRun, 2>& runs) {
+        const Part& faces = parts_[Faces];
+        const Part& edges = parts_[Edges];
+        const Part& lender = edges.isTranslucent() && !faces.isTranslucent() ? edges : faces;
+        handOver(makeDrawable(runs[Faces], {runs[Faces].indices, runs[Edges].indices}),
+                 {lender.getColorState(), edges.shapeState.get(), faces.shapeState.get()});
+    }
+
+    osg::ref_ptr<osg::Geometry> makeDrawable(const PartRun& run,
+                                             std::initializer_list<osg::DrawElementsUInt*> primitives) const {
+        osg::ref_ptr geometry = new osg::Geometry;
         geometry->setUseDisplayList(false);
         geometry->setVertexArray(run.vertices);
         if (!run.colors->empty())
             geometry->setColorArray(run.colors, osg::Array::BIND_PER_VERTEX);
-        geometry->addPrimitiveSet(run.indices);
+        for (osg::DrawElementsUInt* indices : primitives)
+            if (indices && !indices->empty())
+                geometry->addPrimitiveSet(indices);
         geometry->setInitialBound(run.box);
         geometry->setComputeBoundingBoxCallback(knownBox_);
+        return geometry;
+    }
 
-        // Pushed here rather than set on the drawable, where each would join the state set's parents.
-        std::vector<osg::StateSet*> pushed;
-        for (osg::StateSet* stateSet :
-             {part.colorState.get(), part.geode->getStateSet(), part.shapeState.get()})
-            if (stateSet)
-                pushed.push_back(stateSet);
-        for (osg::StateSet* stateSet : pushed)
-            cull_.pushStateSet(stateSet);
+    /// The state sets are pushed rather than set on the drawable, where each would join their parents.
+    void handOver(const osg::ref_ptr<osg::Geometry>& geometry,
+                  std::initializer_list<osg::StateSet*> stateSets) {
+        int pushed = 0;
+        for (osg::StateSet* stateSet : stateSets) {
+            if (stateSet) {
+                cull_.pushStateSet(stateSet);
+                ++pushed;
+            }
+        }
         geometry->accept(cull_);
-        for (std::size_t i = 0; i < pushed.size(); ++i)
+        for (; pushed > 0; --pushed)
             cull_.popStateSet();
     }
 
@@ -351,7 +390,10 @@ private:
     bool isAffine_ = true;
     std::array<bool, 2> shown_{};
     bool orderShows_ = false;
-    osg::Vec2d faceReach_, edgeReach_;
+    bool merged_ = false;
+    /// One for all drawables, so that OpenGL gets it once.
+    osg::ref_ptr<osg::RefMatrix> eye_ = new osg::RefMatrix;
+    osg::Vec2d reach_; ///< between the centres of a face and an outline that may meet
     std::vector<osg::Plane> eyePlanes_, localPlanes_;
     std::array<PartRun, 2> runs_;
     osg::ref_ptr<KnownBox> knownBox_ = new KnownBox;
@@ -388,45 +430,63 @@ private:
 
 } // namespace
 
-void MarkerFootprints::startRun(const osg::Viewport& viewport) {
-    const int columns = static_cast<int>(std::ceil(viewport.width() / cellPixels));
-    const int rows = static_cast<int>(std::ceil(viewport.height() / cellPixels));
-    origin_.set(viewport.x(), viewport.y());
-    if (columns != columns_ || rows != rows_ || ++run_ == 0) {
+void MarkerFootprints::startRun(const osg::Viewport& viewport, const osg::Vec2d& reach) {
+    // A ring of cells about the viewport holds the outlines that reach into it.
+    const auto count = [](double length, double cell) {
+        return static_cast<int>(std::ceil(length / cell)) + 2;
+    };
+    const int columns = count(viewport.width(), reach.x()), rows = count(viewport.height(), reach.y());
+    const osg::Vec2d origin = osg::Vec2d(viewport.x(), viewport.y()) - reach;
+    if (columns != columns_ || rows != rows_ || origin != origin_ || reach != reach_ || ++run_ == 0) {
         columns_ = columns;
         rows_ = rows;
-        cells_.assign(static_cast<std::size_t>(columns) * rows, 0);
+        origin_ = origin;
+        reach_ = reach;
+        cells_.assign(static_cast<std::size_t>(std::max(columns, 0)) * std::max(rows, 0), {});
         run_ = 1;
     }
 }
 
-MarkerFootprints::CellRange MarkerFootprints::cellsOf(const osg::Vec2d& low, const osg::Vec2d& high) const {
-    const auto cell = [](double v, int count) {
-        return static_cast<int>(std::clamp(std::floor(v / cellPixels), -1.0, static_cast<double>(count)));
+std::pair<int, int> MarkerFootprints::cellOf(const osg::Vec2d& centre) const {
+    const auto index = [](double v, double cell, int count) {
+        const double i = std::floor(v / cell);
+        return i >= 0 && i < count ? static_cast<int>(i) : -1; // NaN too
     };
-    const osg::Vec2d a = low - origin_, b = high - origin_;
-    CellRange range{std::max(cell(a.x(), columns_), 0), std::max(cell(a.y(), rows_), 0),
-                    std::min(cell(b.x(), columns_), columns_ - 1), std::min(cell(b.y(), rows_), rows_ - 1)};
-    // Beyond the viewport a marker leaves no mark, but a NaN must not be taken for a cell.
-    if (!(a.x() <= b.x() && a.y() <= b.y()))
-        range.left = range.right + 1;
-    return range;
+    const osg::Vec2d offset = centre - origin_;
+    return {index(offset.x(), reach_.x(), columns_), index(offset.y(), reach_.y(), rows_)};
 }
 
-bool MarkerFootprints::meetsOutline(const osg::Vec2d& low, const osg::Vec2d& high) const {
-    const CellRange range = cellsOf(low, high);
-    for (int row = range.bottom; !range.isEmpty() && row <= range.top; ++row)
-        for (int column = range.left; column <= range.right; ++column)
-            if (cells_[static_cast<std::size_t>(row) * columns_ + column] == run_)
+const MarkerFootprints::Cell* MarkerFootprints::find(int column, int row) const {
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+        return nullptr;
+    return &cells_[static_cast<std::size_t>(row) * columns_ + column];
+}
+
+bool MarkerFootprints::meetsOutline(const osg::Vec2d& faceCentre) const {
+    const auto [column, row] = cellOf(faceCentre);
+    if (column < 0 || row < 0)
+        return false;
+    for (int y = row - 1; y <= row + 1; ++y) {
+        for (int x = column - 1; x <= column + 1; ++x) {
+            const Cell* cell = find(x, y);
+            if (cell && cell->run == run_ && std::abs(cell->centre.x() - faceCentre.x()) < reach_.x() &&
+                std::abs(cell->centre.y() - faceCentre.y()) < reach_.y())
                 return true;
+        }
+    }
     return false;
 }
 
-void MarkerFootprints::addOutline(const osg::Vec2d& low, const osg::Vec2d& high) {
-    const CellRange range = cellsOf(low, high);
-    for (int row = range.bottom; !range.isEmpty() && row <= range.top; ++row)
-        for (int column = range.left; column <= range.right; ++column)
-            cells_[static_cast<std::size_t>(row) * columns_ + column] = run_;
+bool MarkerFootprints::isCellTaken(const osg::Vec2d& centre) const {
+    const auto [column, row] = cellOf(centre);
+    const Cell* cell = find(column, row);
+    return cell && cell->run == run_;
+}
+
+void MarkerFootprints::addOutline(const osg::Vec2d& centre) {
+    const auto [column, row] = cellOf(centre);
+    if (const Cell* cell = find(column, row))
+        cells_[cell - cells_.data()] = {run_, centre};
 }
 
 osg::ref_ptr<osg::NodeCallback> createMarkerBatch(const osg::Group& chunk, MarkerBatchPart faces,

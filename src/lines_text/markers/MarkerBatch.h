@@ -5,6 +5,7 @@
 #include <osg/Viewport>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kz::openscenegraph {
@@ -18,27 +19,33 @@ struct MarkerBatchPart {
     std::vector<osg::Vec4f> colors;
 };
 
-/// Which cells of the window the outlines of the current run of markers cover. Shared by the chunks of one
-/// marker peer, and used only by the thread that culls them.
+/// The centres of the outlines of the current run of markers, in window pixels, so that a run can end before
+/// a face would cover one of them. Shared by the chunks of one marker peer, and used only by the thread that
+/// culls them.
 class MarkerFootprints final : public osg::Referenced {
 public:
-    /// Forgets the outlines of the last run, and fits the cells to the viewport.
-    void startRun(const osg::Viewport& viewport);
-    /// Whether a box, in window pixels, meets an outline of this run.
-    bool meetsOutline(const osg::Vec2d& low, const osg::Vec2d& high) const;
-    void addOutline(const osg::Vec2d& low, const osg::Vec2d& high);
+    /// Forgets the outlines of the last run. A face meets an outline when their centres are nearer than
+    /// `reach` along both axes; the cells are fitted to that and to the viewport.
+    void startRun(const osg::Viewport& viewport, const osg::Vec2d& reach);
+    bool meetsOutline(const osg::Vec2d& faceCentre) const;
+    /// Whether an outline there would share a cell with another one of the run, which it cannot join.
+    bool isCellTaken(const osg::Vec2d& centre) const;
+    void addOutline(const osg::Vec2d& centre);
 
 private:
-    struct CellRange {
-        int left, bottom, right, top;
-        bool isEmpty() const { return left > right || bottom > top; }
+    /// One outline at most: two of a run lie at least the reach apart, since a face lies about each.
+    struct Cell {
+        std::uint32_t run = 0;
+        osg::Vec2d centre;
     };
-    CellRange cellsOf(const osg::Vec2d& low, const osg::Vec2d& high) const;
+    /// Null beyond the viewport and the reach about it, where no mark falls within the viewport.
+    const Cell* find(int column, int row) const;
+    std::pair<int, int> cellOf(const osg::Vec2d& centre) const;
 
-    osg::Vec2d origin_;
+    osg::Vec2d origin_, reach_;
     int columns_ = 0, rows_ = 0;
-    /// The run that last covered each cell. Runs are counted on, so that a new one clears nothing.
-    std::vector<std::uint32_t> cells_;
+    /// Runs are counted on, so that a new one clears nothing.
+    std::vector<Cell> cells_;
     std::uint32_t run_ = 0;
 };
 
