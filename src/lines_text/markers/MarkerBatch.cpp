@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace kz::openscenegraph {
 namespace {
@@ -167,10 +168,14 @@ struct Part {
 
 enum PartIndex : std::size_t { Faces = 0, Edges = 1 };
 
-/// One part of the markers of a run, in eye coordinates.
-struct PartRun {
+/// The vertices of a chunk's markers in eye coordinates, with their colours when they need them.
+struct ChunkArrays {
     osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
     osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
+};
+
+/// One part of the markers of a run.
+struct PartRun {
     osg::ref_ptr<osg::DrawElementsUInt> indices;
     osg::BoundingBox box;
 };
@@ -207,6 +212,7 @@ public:
             startFootprints();
         // The parts of a run can then be drawn in one go, under a state that serves both.
         merged_ = orderShows_ && parts_[Faces].isColored() && parts_[Edges].isColored();
+        reserve(chunk.getNumChildren());
 
         const osg::CullingSet& frustum = cull_.getProjectionCullingStack().back();
         if (frustum.getCullingMask() & osg::CullingSet::VIEW_FRUSTUM_CULLING)
@@ -214,10 +220,23 @@ public:
 
         for (unsigned i = 0; i < chunk.getNumChildren(); ++i)
             addMarker(static_cast<ScreenCoords&>(*chunk.getChild(i)), i);
-        flush();
+        endRun();
+        handOverChunk();
     }
 
 private:
+    void reserve(std::size_t markers) {
+        for (std::size_t p : {Faces, Edges}) {
+            const SeparatePrimitives& shape = parts_[p].primitives;
+            ChunkArrays& arrays = arrays_[merged_ ? Faces : p];
+            if (!shown_[p])
+                continue;
+            arrays.vertices->reserve(arrays.vertices->capacity() + markers * shape.vertices.size());
+            if (merged_ || !parts_[p].colors.empty())
+                arrays.colors->reserve(arrays.colors->capacity() + markers * shape.vertices.size());
+        }
+    }
+
     void startFootprints() {
         const osg::Vec2d scale = getPixelScale(cull_) * pixelsPerPoint_;
         const float edgeWidth = getLineWidth(*parts_[Edges].shapeState);
@@ -250,7 +269,7 @@ private:
             const osg::Vec2d at(centre.x(), centre.y());
             if ((drawn[Faces] && footprints_.meetsOutline(at)) ||
                 (drawn[Edges] && footprints_.isCellTaken(at))) {
-                flush();
+                endRun();
                 footprints_.startRun(*cull_.getViewport(), reach_);
             }
             if (drawn[Edges])
@@ -295,22 +314,23 @@ private:
 
     void append(std::size_t p, unsigned index) {
         const Part& part = parts_[p];
-        PartRun& run = runs_[merged_ ? Faces : p];
-        osg::ref_ptr<osg::DrawElementsUInt>& indices = runs_[p].indices;
-        if (!indices)
-            indices = new osg::DrawElementsUInt(part.primitives.mode);
-        const auto first = static_cast<GLuint>(run.vertices->size());
+        ChunkArrays& arrays = arrays_[merged_ ? Faces : p];
+        PartRun& run = runs_[p];
+        if (!run.indices)
+            run.indices = new osg::DrawElementsUInt(part.primitives.mode);
+        const auto first = static_cast<GLuint>(arrays.vertices->size());
         for (const osg::Vec3f& v : part.primitives.vertices) {
-            run.vertices->push_back(isAffine_ ? toEyeAffine(v) : osg::Vec3f(osg::Vec3d(v) * toEye_));
-            run.box.expandBy(run.vertices->back());
+            arrays.vertices->push_back(isAffine_ ? toEyeAffine(v) : osg::Vec3f(osg::Vec3d(v) * toEye_));
+            run.box.expandBy(arrays.vertices->back());
         }
-        const std::size_t end = indices->size();
-        indices->resize(end + part.primitives.indices.size());
-        std::ranges::transform(part.primitives.indices, indices->begin() + static_cast<std::ptrdiff_t>(end),
+        const std::size_t end = run.indices->size();
+        run.indices->resize(end + part.primitives.indices.size());
+        std::ranges::transform(part.primitives.indices,
+                               run.indices->begin() + static_cast<std::ptrdiff_t>(end),
                                [&](GLuint i) { return first + i; });
         if (!part.colors.empty() || merged_)
-            run.colors->insert(run.colors->end(), part.primitives.vertices.size(),
-                               part.colors.empty() ? *part.color : part.colors[index]);
+            arrays.colors->insert(arrays.colors->end(), part.primitives.vertices.size(),
+                                  part.colors.empty() ? *part.color : part.colors[index]);
     }
 
     /// The same as multiplying by the matrix, without the division by w.
@@ -321,45 +341,56 @@ private:
                 static_cast<float>(v.x() * m(0, 2) + v.y() * m(1, 2) + v.z() * m(2, 2) + m(3, 2))};
     }
 
-    /// Hands the run to OpenGL, faces first, under the same state as each marker's part.
-    void flush() {
-        if (runs_[Faces].vertices->empty() && runs_[Edges].vertices->empty())
+    /// Closes the run. Its faces come before its edges, and before the next run.
+    void endRun() {
+        if (!merged_)
             return;
+        for (PartRun& run : runs_) {
+            if (run.indices)
+                pending_.push_back(run.indices);
+            pendingBox_.expandBy(run.box);
+        }
+        runs_ = {};
+    }
+
+    /// Under the same state as each marker's part.
+    void handOverChunk() {
         cull_.pushModelViewMatrix(eye_, osg::Transform::ABSOLUTE_RF);
         if (merged_) {
-            handOverBoth(std::exchange(runs_, {}));
+            if (!pending_.empty())
+                handOverBoth();
         } else {
             for (std::size_t p : {Faces, Edges})
-                if (!runs_[p].vertices->empty())
-                    handOver(makeDrawable(runs_[p], {runs_[p].indices}),
+                if (runs_[p].indices)
+                    handOver(makeDrawable(arrays_[p], std::span(&runs_[p].indices, 1), runs_[p].box),
                              {parts_[p].getColorState(), parts_[p].shapeState.get()});
-            runs_ = {};
         }
         cull_.popModelViewMatrix();
     }
 
-    /// Faces and then edges, from one vertex array. Each shape's state holds only for its own kind of
+    /// All runs in one drawable, from one vertex array. Each shape's state holds only for its own kind of
     /// primitive, and the colours come with the vertices; the part with blending, if one has it, lends the
     /// rest, as both parts then lie in one bin that tests no depth.
-    void handOverBoth(const std::array<PartRun, 2>& runs) {
+    void handOverBoth() {
         const Part& faces = parts_[Faces];
         const Part& edges = parts_[Edges];
         const Part& lender = edges.isTranslucent() && !faces.isTranslucent() ? edges : faces;
-        handOver(makeDrawable(runs[Faces], {runs[Faces].indices, runs[Edges].indices}),
+        handOver(makeDrawable(arrays_[Faces], pending_, pendingBox_),
                  {lender.getColorState(), edges.shapeState.get(), faces.shapeState.get()});
     }
 
-    osg::ref_ptr<osg::Geometry> makeDrawable(const PartRun& run,
-                                             std::initializer_list<osg::DrawElementsUInt*> primitives) const {
+    /// OpenGL takes of the arrays only the vertices that each primitive set names.
+    osg::ref_ptr<osg::Geometry> makeDrawable(const ChunkArrays& arrays,
+                                             std::span<const osg::ref_ptr<osg::DrawElementsUInt>> primitives,
+                                             const osg::BoundingBox& box) const {
         osg::ref_ptr geometry = new osg::Geometry;
         geometry->setUseDisplayList(false);
-        geometry->setVertexArray(run.vertices);
-        if (!run.colors->empty())
-            geometry->setColorArray(run.colors, osg::Array::BIND_PER_VERTEX);
-        for (osg::DrawElementsUInt* indices : primitives)
-            if (indices && !indices->empty())
-                geometry->addPrimitiveSet(indices);
-        geometry->setInitialBound(run.box);
+        geometry->setVertexArray(arrays.vertices);
+        if (!arrays.colors->empty())
+            geometry->setColorArray(arrays.colors, osg::Array::BIND_PER_VERTEX);
+        for (const osg::ref_ptr<osg::DrawElementsUInt>& indices : primitives)
+            geometry->addPrimitiveSet(indices);
+        geometry->setInitialBound(box);
         geometry->setComputeBoundingBoxCallback(knownBox_);
         return geometry;
     }
@@ -395,7 +426,10 @@ private:
     osg::ref_ptr<osg::RefMatrix> eye_ = new osg::RefMatrix;
     osg::Vec2d reach_; ///< between the centres of a face and an outline that may meet
     std::vector<osg::Plane> eyePlanes_, localPlanes_;
+    std::array<ChunkArrays, 2> arrays_;
     std::array<PartRun, 2> runs_;
+    std::vector<osg::ref_ptr<osg::DrawElementsUInt>> pending_; ///< of the runs that have ended
+    osg::BoundingBox pendingBox_;
     osg::ref_ptr<KnownBox> knownBox_ = new KnownBox;
 };
 

@@ -13,6 +13,7 @@
 #include <osg/Material>
 
 #include <algorithm>
+#include <map>
 
 namespace kz::openscenegraph {
 namespace {
@@ -74,12 +75,21 @@ public:
         return colors_[binding_ == ColorBinding::Discrete ? index : plan_.getVertex(index)];
     }
 
+    /// The colour groups of a chunk's markers share one state set for each colour. Sharing more widely would
+    /// make their removal from its list of parents take quadratic time.
+    using ChunkStates = std::map<osg::Vec4f, osg::ref_ptr<osg::StateSet>>;
+
     /// The geode as that marker shows it.
-    osg::ref_ptr<osg::Node> forMarker(osg::Geode& geode, std::size_t index) const {
+    osg::ref_ptr<osg::Node> forMarker(osg::Geode& geode, std::size_t index, ChunkStates& states) const {
         if (!isPerMarker())
             return &geode;
+        osg::ref_ptr<osg::StateSet>& stateSet = states[colorOf(index)];
+        if (!stateSet) {
+            stateSet = new osg::StateSet;
+            applyMarkerMaterial(*stateSet, colorOf(index));
+        }
         const osg::ref_ptr group = new osg::Group;
-        applyMarkerMaterial(*group->getOrCreateStateSet(), colorOf(index));
+        group->setStateSet(stateSet);
         group->addChild(&geode);
         return group;
     }
@@ -126,6 +136,7 @@ public:
 
         osg::ref_ptr chunk = new osg::Group;
         MarkerBatchPart faces{face}, edges{edge};
+        PartColors::ChunkStates faceStates, edgeStates;
         for (std::size_t i = first; i < end; ++i) {
             osg::Vec3f position;
             if (!copyValuesToVec3f(&position, plan_.marker.getVertexData().getPtr(), 1, plan_.getVertex(i)))
@@ -135,9 +146,9 @@ public:
             screen->setClipTest(plan_.clipByCentre);
             screen->setSnapToPixel(plan_.marker.getAlignVertexCenters());
             if (face)
-                screen->addChild(faceColors_.forMarker(*face, i));
+                screen->addChild(faceColors_.forMarker(*face, i, faceStates));
             if (edge)
-                screen->addChild(edgeColors_.forMarker(*edge, i));
+                screen->addChild(edgeColors_.forMarker(*edge, i, edgeStates));
             chunk->addChild(screen);
             if (faceColors_.isPerMarker())
                 faces.colors.push_back(faceColors_.colorOf(i));
