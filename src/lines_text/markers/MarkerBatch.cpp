@@ -261,7 +261,7 @@ private:
             return;
         toEye_ = screen.getMatrix() * view_.modelView;
         isAffine_ = toEye_(0, 3) == 0 && toEye_(1, 3) == 0 && toEye_(2, 3) == 0 && toEye_(3, 3) == 1;
-        placePlanes();
+        planesPlaced_ = false;
         const std::array drawn{isDrawn(Faces, screen), isDrawn(Edges, screen)};
 
         if (orderShows_) {
@@ -281,15 +281,26 @@ private:
     }
 
     /// As a cull of the screen node's children would find it.
-    bool isDrawn(std::size_t p, const ScreenCoords& screen) const {
+    bool isDrawn(std::size_t p, const ScreenCoords& screen) {
         const Part& part = parts_[p];
         if (!shown_[p] || part.child >= screen.getNumChildren() ||
             !cull_.validNodeMask(*screen.getChild(part.child)))
             return false;
-        for (const osg::Plane& plane : localPlanes_)
-            if (plane.intersect(part.sphere) < 0 || plane.intersect(part.box) < 0)
-                return false;
-        return !isBehindEye(part.box);
+        return isInView(part) && !isBehindEye(part.box);
+    }
+
+    /// As a cull finds the part's sphere and box against the frustum in the marker's coordinates. One whose
+    /// centre lies within every plane passes, so that only those about the edges need the frustum moved.
+    bool isInView(const Part& part) {
+        const osg::Vec3d centre = osg::Vec3d(part.sphere.center()) * toEye_;
+        if (std::ranges::all_of(eyePlanes_,
+                                [&](const osg::Plane& plane) { return plane.distance(centre) >= 0; }))
+            return true;
+        if (!std::exchange(planesPlaced_, true))
+            placePlanes();
+        return std::ranges::none_of(localPlanes_, [&](const osg::Plane& plane) {
+            return plane.intersect(part.sphere) < 0 || plane.intersect(part.box) < 0;
+        });
     }
 
     /// A cull that computes the near and far planes drops a drawable that lies wholly behind the eye.
@@ -426,6 +437,7 @@ private:
     osg::ref_ptr<osg::RefMatrix> eye_ = new osg::RefMatrix;
     osg::Vec2d reach_; ///< between the centres of a face and an outline that may meet
     std::vector<osg::Plane> eyePlanes_, localPlanes_;
+    bool planesPlaced_ = false; ///< for the marker being added
     std::array<ChunkArrays, 2> arrays_;
     std::array<PartRun, 2> runs_;
     std::vector<osg::ref_ptr<osg::DrawElementsUInt>> pending_; ///< of the runs that have ended
