@@ -1,5 +1,6 @@
 #include "Measures.h"
 #include "lines_text/markers/MarkerShapes.h"
+#include "support/Listeners.h"
 #include "vy/Typed.h"
 
 #include <cmath>
@@ -309,6 +310,23 @@ TEST_F(Markers, ManyLookAsTheyDoOneByOne) {
             EXPECT_EQ(inkBounds(together), Rectangle2i(5, 15, 95, 85));
         }
     }
+}
+
+// OpenGL is handed a drawable for each chunk of markers, with their faces and outlines, rather than two for
+// each marker; translucent ones in a depth-sorted camera are still handed over one part at a time.
+TEST_F(Markers, AChunkIsOneDrawable) {
+    Marker& marker = addMarker(std::vector<Point3d>(600, {50, 50}), Square, 8 / 0.78); // three chunks
+    marker.setEdgeColor(black);
+    draw();
+    StatisticsRecorder recorder(client());
+    draw();
+    marker.setFaceColor({255, 0, 0, 128});
+    camera.setDepthSort(true);
+    camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+    draw();
+    ASSERT_EQ(recorder.frames.size(), 2u);
+    EXPECT_EQ(recorder.frames[0].numVisible, 3);
+    EXPECT_EQ(recorder.frames[1].numVisible, 2 * 600);
 }
 
 // The batch in a depth-sorted camera must not lift one marker above what lies between it and another.
