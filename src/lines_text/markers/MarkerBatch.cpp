@@ -307,12 +307,15 @@ private:
     bool isBehindEye(const osg::BoundingBox& box) const {
         if (cull_.getComputeNearFarMode() == osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR || !box.valid())
             return false;
+        const auto distance = [&](const osg::Vec3d& v) {
+            return -(toEye_(0, 2) * v.x() + toEye_(1, 2) * v.y() + toEye_(2, 2) * v.z() + toEye_(3, 2));
+        };
+        // The farthest corner lies no nearer than the centre.
+        if (distance(box.center()) >= 0)
+            return false;
         double farthest = -std::numeric_limits<double>::infinity();
-        for (unsigned i = 0; i < 8; ++i) {
-            const osg::Vec3d corner = box.corner(i);
-            farthest = std::max(farthest, -(toEye_(0, 2) * corner.x() + toEye_(1, 2) * corner.y() +
-                                            toEye_(2, 2) * corner.z() + toEye_(3, 2)));
-        }
+        for (unsigned i = 0; i < 8; ++i)
+            farthest = std::max(farthest, distance(box.corner(i)));
         return farthest < 0;
     }
 
