@@ -238,7 +238,7 @@ private:
     }
 
     void startFootprints() {
-        const osg::Vec2d scale = getPixelScale(cull_) * pixelsPerPoint_;
+        const osg::Vec2d scale = view_.pixelScale * pixelsPerPoint_;
         const float edgeWidth = getLineWidth(*parts_[Edges].shapeState);
         const double margins = edgeWidth / 2 + 2 * footprintMargin;
         reach_ = scale * (parts_[Faces].reach + parts_[Edges].reach) + osg::Vec2d(margins, margins);
