@@ -182,6 +182,16 @@ struct Uploader {
         return uploadInBlue(GL_POINTS, discs.positions);
     }
 
+    Drawing operator()(const Squares& squares) const {
+        glEnable(GL_POINT_SPRITE);
+        glPointSize(Squares::side);
+        makeBuffer(GL_ARRAY_BUFFER, vy::elements<std::uint8_t>(squares.colors.getPtr()));
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
+        glEnableClientState(GL_COLOR_ARRAY);
+        return
+            [count = uploadPositions(squares.positions)](const View&) { glDrawArrays(GL_POINTS, 0, count); };
+    }
+
     Drawing operator()(const Labels& labels) const {
         const Atlas atlas = uploadAtlas(labels.strings);
         const std::span<const float> anchors = vy::elements<float>(labels.positions.getPtr());

@@ -34,6 +34,17 @@ public:
         markers.setEdgeColors({});
     }
 
+    void operator()(const Squares& squares) {
+        constexpr double sideOfSize = 0.78; // of a square marker
+        auto& markers = camera_.add<Marker>();
+        markers.setVertexData(squares.positions);
+        markers.setStyle(PrimMarkerStyle::Square);
+        markers.setSize(Squares::side / sideOfSize);
+        markers.setLineWidth(Squares::outline);
+        markers.setEdgeColor({0, 0, 0});
+        markers.setFaceColors({ColorBinding::Discrete, ColorType::TrueColor, squares.colors});
+    }
+
     void operator()(const Labels& labels) {
         auto& text = camera_.add<Text>();
         text.setVertexData(labels.positions);

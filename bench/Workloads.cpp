@@ -91,13 +91,25 @@ Content makeSiblings(double factor) {
     return Siblings{makeCurve(5000 * factor + 1, lissajous)};
 }
 
-Content makeDiscs(double factor) {
+/// A spiral of seeds, most of them near the centre.
+ArrayBase makeSeeds(double count) {
     constexpr double goldenAngle = 2.399963;
-    const double count = 1e5 * factor;
-    return Discs{makeCurve(count, [&](double i, double) {
+    return makeCurve(count, [&](double i, double) {
         const double r = 0.2 * std::sqrt(-2 * std::log(1 - (i + 0.5) / count));
         return Point3d{1.7 * r * cos(goldenAngle * i), 0.95 * r * sin(goldenAngle * i)};
-    })};
+    });
+}
+
+Content makeDiscs(double factor) {
+    return Discs{makeSeeds(1e5 * factor)};
+}
+
+Content makeSquares(double factor) {
+    const double count = 1e5 * factor;
+    return Squares{makeSeeds(count), tabulate<std::uint8_t, 4>(count, [&](double i) {
+                       const Color4b color = asColor4b(ramp(i / (count - 1)));
+                       return std::array{color.red, color.green, color.blue, color.alpha};
+                   })};
 }
 
 Content makeLabels(double factor) {
@@ -143,11 +155,17 @@ std::array<std::uint32_t, 4> Sheet::getCorners(std::uint32_t quad) const {
 
 std::span<const Workload> allWorkloads() {
     static constexpr Workload workloads[] = {
-        {"empty", Task::Draw, flat, makeNothing},         {"line", Task::Draw, flat, makeSignal},
-        {"surface", Task::Draw, orbit, makeSurface},      {"peel", Task::Draw, orbit, makeGlass},
-        {"wide", Task::Draw, flat, makeWideLine},         {"markers", Task::Draw, flat, makeDiscs},
-        {"text", Task::Draw, flat, makeLabels},           {"siblings", Task::Draw, flat, makeSiblings},
-        {"pick-surface", Task::Pick, orbit, makeSurface}, {"pick-line", Task::Pick, flat, makeSignal},
+        {"empty", Task::Draw, flat, makeNothing},
+        {"line", Task::Draw, flat, makeSignal},
+        {"surface", Task::Draw, orbit, makeSurface},
+        {"peel", Task::Draw, orbit, makeGlass},
+        {"wide", Task::Draw, flat, makeWideLine},
+        {"markers", Task::Draw, flat, makeDiscs},
+        {"markers-outlined", Task::Draw, flat, makeSquares},
+        {"text", Task::Draw, flat, makeLabels},
+        {"siblings", Task::Draw, flat, makeSiblings},
+        {"pick-surface", Task::Pick, orbit, makeSurface},
+        {"pick-line", Task::Pick, flat, makeSignal},
         {"vector", Task::Print, orbit, makeMosaic},
     };
     return workloads;

@@ -48,6 +48,13 @@ struct Discs {
     ArrayBase positions;
 };
 
+/// Outlined in black, each filled in a colour of its own.
+struct Squares {
+    static constexpr double side = 7, outline = 1;
+    ArrayBase positions;
+    ArrayBase colors;
+};
+
 struct Labels {
     static constexpr const char* family = "DejaVu Sans";
     static constexpr float fontSize = 12;
@@ -84,7 +91,7 @@ struct Mosaic {
     Sheet sheet;
 };
 
-using Content = std::variant<Nothing, Strip, Siblings, Discs, Labels, Surface, Glass, Mosaic>;
+using Content = std::variant<Nothing, Strip, Siblings, Discs, Squares, Labels, Surface, Glass, Mosaic>;
 
 /// What is timed in each frame.
 enum class Task { Draw, Pick, Print };

@@ -70,8 +70,10 @@ void ScreenCoords::accept(osg::NodeVisitor& visitor) {
 
 bool ScreenCoords::update(const VisitorView& view) {
     osg::Matrixd inverseModelView;
-    if (!inverseModelView.invert(view.modelView))
-        return false;
+    return inverseModelView.invert(view.modelView) && place(view, inverseModelView);
+}
+
+bool ScreenCoords::place(const VisitorView& view, const osg::Matrixd& inverseModelView) {
     const osg::Matrixd matrix =
         (mode_ == Mode::EyeAnchored ? placeInEye(view, inverseModelView) : placeInWindow(view)) *
         inverseModelView;
@@ -92,7 +94,7 @@ osg::Matrixd ScreenCoords::placeInEye(const VisitorView& view, const osg::Matrix
         eye = snapToPixelCentre(eye, view.projection * view.window,
                                 PictureWindow::of(view.visitor, 2 * halfWindow.y()));
 
-    const osg::Vec2d pixelScale = getPixelScale(view.visitor);
+    const osg::Vec2d& pixelScale = view.pixelScale;
     const osg::Vec2d gradient = projectionGradient(eye, view.projection);
     osg::Matrixd matrix = osg::Matrixd::scale(scale_.x() * pixelScale.x() / (halfWindow.x() * gradient.x()),
                                               scale_.y() * pixelScale.y() / (halfWindow.y() * gradient.y()),
@@ -104,7 +106,7 @@ osg::Matrixd ScreenCoords::placeInEye(const VisitorView& view, const osg::Matrix
 osg::Matrixd ScreenCoords::placeInWindow(const VisitorView& view) const {
     const osg::Vec3d halfWindow = view.getWindowScale();
     osg::Matrixd matrix = osg::Matrixd::translate(anchor_);
-    matrix.postMultScale(osg::componentMultiply(scale_, osg::Vec3d(getPixelScale(view.visitor), 1)));
+    matrix.postMultScale(osg::componentMultiply(scale_, osg::Vec3d(view.pixelScale, 1)));
     // A tile's place is counted in the pixels of the scaled picture.
     if (const auto tile = findUserData<TileViewportUserData>(view.visitor))
         matrix.postMultTranslate(-osg::Vec3d(tile->getTileViewport().x(), tile->getTileViewport().y(), 0));

@@ -44,6 +44,14 @@ public:
     /// Moves an eye-anchored node to the centre of the pixel that its anchor falls in.
     void setSnapToPixel(bool on) { snapToPixel_ = on; }
 
+    /// Works the matrix out for a view, as a cull or an intersection test does; false when the anchor has no
+    /// finite place in it.
+    bool place(const VisitorView& view, const osg::Matrixd& inverseModelView);
+    /// To the parent's coordinates, as the last view left it.
+    const osg::Matrixd& getMatrix() const { return matrix_; }
+    /// Whether the clip test of a cull excludes the anchor.
+    bool isAnchorClipped(osg::CullStack& cullStack, const osg::NodeVisitor& visitor) const;
+
     /// A cull or an intersection test passes by a node whose anchor has no finite place in its view.
     void accept(osg::NodeVisitor& visitor) override;
     void traverse(osg::NodeVisitor& visitor) override;
@@ -57,7 +65,6 @@ private:
     bool update(const VisitorView& view);
     osg::Matrixd placeInEye(const VisitorView& view, const osg::Matrixd& inverseModelView) const;
     osg::Matrixd placeInWindow(const VisitorView& view) const;
-    bool isAnchorClipped(osg::CullStack& cullStack, const osg::NodeVisitor& visitor) const;
 
     // There is one of these for each marker, so nothing is kept that a traversal can work out.
     Mode mode_ = Mode::EyeAnchored;

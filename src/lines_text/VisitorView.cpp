@@ -1,5 +1,7 @@
 #include "lines_text/VisitorView.h"
 
+#include "scene/VisitorRecords.h"
+
 #include <osg/CullStack>
 #include <osgUtil/IntersectionVisitor>
 
@@ -15,10 +17,11 @@ osg::Matrixd orIdentity(const osg::RefMatrix* matrix) {
 std::optional<VisitorView> VisitorView::of(osg::NodeVisitor& visitor) {
     if (osg::CullStack* cull = visitor.asCullStack())
         return VisitorView{visitor, *cull->getModelViewMatrix(), *cull->getProjectionMatrix(),
-                           cull->getWindowMatrix()};
+                           cull->getWindowMatrix(), getPixelScale(visitor)};
     if (osgUtil::IntersectionVisitor* pick = visitor.asIntersectionVisitor())
         return VisitorView{visitor, orIdentity(pick->getModelMatrix()) * orIdentity(pick->getViewMatrix()),
-                           orIdentity(pick->getProjectionMatrix()), orIdentity(pick->getWindowMatrix())};
+                           orIdentity(pick->getProjectionMatrix()), orIdentity(pick->getWindowMatrix()),
+                           getPixelScale(visitor)};
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <osg/Matrixd>
+#include <osg/Vec2d>
 
 #include <optional>
 #include <span>
@@ -23,6 +24,7 @@ struct VisitorView {
     osg::Matrixd modelView;
     osg::Matrixd projection;
     osg::Matrixd window;
+    osg::Vec2d pixelScale; ///< the frame's, which a node may need once for each of many children
 };
 
 inline std::span<const double> entriesOf(const osg::Matrixd& matrix) {

@@ -1,5 +1,6 @@
 #include "Measures.h"
 #include "lines_text/markers/MarkerShapes.h"
+#include "support/Listeners.h"
 #include "vy/Typed.h"
 
 #include <cmath>
@@ -236,6 +237,109 @@ TEST_F(Markers, AnEarlierViewNeverHidesThem) {
     EXPECT_TRUE(picturesAgree(first, draw()));
     zoomInAndOut();
     EXPECT_EQ(hitAt(95, 50), &marker);
+}
+
+/// The colours met along a row, once for each stretch of them, without the background.
+std::vector<Color4b> colorsAlongRow(const Image& image, int y) {
+    std::vector<Color4b> colors;
+    for (int x = 0; x < image.getWidth(); ++x)
+        if (const Color4b color = image.at(x, y);
+            color != white && (colors.empty() || colors.back() != color))
+            colors.push_back(color);
+    return colors;
+}
+
+// Each marker is drawn whole before the next, so that its face covers the outlines of those before it.
+TEST_F(Markers, EachCoversTheOutlinesOfThoseBefore) {
+    Marker& marker = addMarker({{30, 50}, {40, 50}, {50, 50}}, Square, 20 / 0.78);
+    marker.setEdgeColor(black);
+    marker.setFaceColors(Marker::makeColors(ColorBinding::Discrete, {red, green, blue}));
+    const auto expected = ElementsAre(black, red, black, green, black, blue, black);
+    EXPECT_THAT(colorsAlongRow(draw(), 50), expected);
+    EXPECT_THAT(colorsAlongRow(draw({.tile = 32, .flip = true}), 50), expected);
+    EXPECT_THAT(colorsAlongRow(draw({.scale = 2}), 100), expected);
+}
+
+// Many markers in chunks look as the same markers do one to an object, in scene order, whatever their
+// colours, and whether the camera sorts by depth, peels or neither. Those whose centres lie beyond the
+// scissor are gone, and the others stand whole up to 5 pixels beyond it.
+TEST_F(Markers, ManyLookAsTheyDoOneByOne) {
+    constexpr int count = 400; // two chunks
+    std::vector<Point3d> points;
+    std::vector<Color4b> colors;
+    for (int i = 0; i < count; ++i) {
+        const double radius = 45 * std::sqrt((i + 0.5) / count), angle = 2.399963 * i;
+        points.push_back({50 + radius * std::cos(angle), 50 + radius * std::sin(angle), 0.1 * i});
+        colors.push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91),
+                          static_cast<std::uint8_t>(i * 53)});
+    }
+    const auto drawOutlined = [&](auto addAll) {
+        auto& scissor = camera.add<ScissorRectangleClipNode>();
+        scissor.setPosition({11, 21, 91, 81});
+        addAll([&](const std::vector<Point3d>& at, const Marker::Colors& faces) {
+            Marker& marker = addMarker(at, Square, 8 / 0.78, &scissor);
+            marker.setEdgeColor(black);
+            marker.setFaceColors(faces);
+            marker.setClipByCenter(true);
+        });
+        const Image image = draw();
+        camera.removeChild(scissor);
+        return image;
+    };
+    const auto translucent = [](Color4b color) { return Color4b{color.red, color.green, color.blue, 128}; };
+
+    using enum TransparencyMethod;
+    for (const auto& [depthSort, method] :
+         {std::pair(false, ObjectSort), {true, ObjectSort}, {true, DepthPeeling}}) {
+        for (const bool seeThrough : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "depth sort " << depthSort << ", method "
+                                            << static_cast<int>(method) << ", translucent " << seeThrough);
+            camera.setDepthSort(depthSort);
+            camera.setTransparencyMethod(method);
+            std::vector<Color4b> shown = colors;
+            if (seeThrough)
+                std::ranges::transform(shown, shown.begin(), translucent);
+
+            const Image together = drawOutlined(
+                [&](auto add) { add(points, Marker::makeColors(ColorBinding::Discrete, shown)); });
+            const Image apart = drawOutlined([&](auto add) {
+                for (int i = 0; i < count; ++i)
+                    add({points[i]}, Marker::makeColors(ColorBinding::Object, {shown[i]}));
+            });
+            EXPECT_TRUE(picturesAgree(together, apart));
+            EXPECT_EQ(inkBounds(together), Rectangle2i(5, 15, 95, 85));
+        }
+    }
+}
+
+// OpenGL is handed a drawable for each chunk of markers, with their faces and outlines, rather than two for
+// each marker; translucent ones in a depth-sorted camera are still handed over one part at a time.
+TEST_F(Markers, AChunkIsOneDrawable) {
+    Marker& marker = addMarker(std::vector<Point3d>(600, {50, 50}), Square, 8 / 0.78); // three chunks
+    marker.setEdgeColor(black);
+    draw();
+    StatisticsRecorder recorder(client());
+    draw();
+    marker.setFaceColor({255, 0, 0, 128});
+    camera.setDepthSort(true);
+    camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+    draw();
+    ASSERT_EQ(recorder.frames.size(), 2u);
+    EXPECT_EQ(recorder.frames[0].numVisible, 3);
+    EXPECT_EQ(recorder.frames[1].numVisible, 2 * 600);
+}
+
+// The batch in a depth-sorted camera must not lift one marker above what lies between it and another.
+TEST_F(Markers, TranslucentOnesAreSortedOneByOneInDepth) {
+    camera.setDepthSort(true);
+    camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+    Marker& marker = addMarker({{30, 50, 10}, {70, 50, -10}}, Square, 20 / 0.78);
+    marker.setFaceColors(Marker::makeColors(ColorBinding::Discrete, {{255, 0, 0, 128}, {0, 255, 0, 128}}));
+    addRectangle(camera, {10, 40, 90, 60}, {0, 0, 255, 128});
+    const Image image = draw();
+    // The red one is nearer than the blue rectangle, and the green one farther.
+    EXPECT_THAT(image.at(30, 50), IsNearColor(Color4b{191, 64, 128}, 2));
+    EXPECT_THAT(image.at(70, 50), IsNearColor(Color4b{64, 128, 191}, 2));
 }
 
 TEST_F(Markers, PickablePartsDecideWhatIsHit) {

@@ -3,6 +3,7 @@
 #include "arrays/Conversions.h"
 #include "lines_text/LineWidth.h"
 #include "lines_text/ScreenCoords.h"
+#include "lines_text/markers/MarkerBatch.h"
 #include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
 #include "scene/Layers.h"
@@ -12,12 +13,17 @@
 #include <osg/Material>
 
 #include <algorithm>
+#include <map>
 
 namespace kz::openscenegraph {
 namespace {
 
 /// Beyond this many markers, a circle that is only there to be hit is not worth its vertices.
 constexpr std::size_t mostRoundPickFaces = 100;
+
+bool isTranslucent(const osg::Vec4f& color) {
+    return color.a() < 1;
+}
 
 std::size_t markersPerChunk(std::size_t numMarkers) {
     constexpr std::size_t many = 5000, smallChunk = 250, largeChunk = 500;
@@ -63,15 +69,41 @@ public:
             applyMarkerMaterial(*geode.getOrCreateStateSet(), colors_.front());
     }
 
+    /// Whether each marker reaches the geode through a colour group of its own.
+    bool isPerMarker() const { return !colors_.empty() && binding_ != ColorBinding::Object; }
+    const osg::Vec4f& colorOf(std::size_t index) const {
+        return colors_[binding_ == ColorBinding::Discrete ? index : plan_.getVertex(index)];
+    }
+
+    /// The colour groups of a chunk's markers share one state set for each colour. Sharing more widely would
+    /// make their removal from its list of parents take quadratic time.
+    using ChunkStates = std::map<osg::Vec4f, osg::ref_ptr<osg::StateSet>>;
+
     /// The geode as that marker shows it.
-    osg::ref_ptr<osg::Node> forMarker(osg::Geode& geode, std::size_t index) const {
-        if (colors_.empty() || binding_ == ColorBinding::Object)
+    osg::ref_ptr<osg::Node> forMarker(osg::Geode& geode, std::size_t index, ChunkStates& states) const {
+        if (!isPerMarker())
             return &geode;
+        osg::ref_ptr<osg::StateSet>& stateSet = states[colorOf(index)];
+        if (!stateSet) {
+            stateSet = new osg::StateSet;
+            applyMarkerMaterial(*stateSet, colorOf(index));
+        }
         const osg::ref_ptr group = new osg::Group;
-        applyMarkerMaterial(*group->getOrCreateStateSet(),
-                            colors_[binding_ == ColorBinding::Discrete ? index : plan_.getVertex(index)]);
+        group->setStateSet(stateSet);
         group->addChild(&geode);
         return group;
+    }
+
+    /// Whether OpenGL may draw the part of a chunk's markers in one call: not when their colours put them in
+    /// different bins, nor in one that sorts them by depth. The colours are those of the chunk's markers.
+    bool mayBatch(std::span<const osg::Vec4f> chunkColors) const {
+        if (colors_.empty())
+            return true;
+        const auto translucent = [](const osg::Vec4f& color) { return isTranslucent(color); };
+        const std::span<const osg::Vec4f> shown = isPerMarker() ? chunkColors : std::span(colors_).first(1);
+        const bool any = std::ranges::any_of(shown, translucent);
+        const bool sortedByDepth = plan_.depthSorted && plan_.marker.getLayer() == Layer::Middle;
+        return any ? std::ranges::all_of(shown, translucent) && !sortedByDepth : true;
     }
 
 private:
@@ -82,7 +114,7 @@ private:
         stateSet.setAttributeAndModes(material);
         stateSet.setMode(GL_LIGHTING, osg::StateAttribute::OFF);
 
-        const bool transparent = color.a() < 1;
+        const bool transparent = isTranslucent(color);
         setLayerRenderBin(stateSet, plan_.marker.getLayer(), transparent, plan_.depthSorted);
         if (transparent)
             stateSet.setAttributeAndModes(new osg::BlendFunc);
@@ -103,6 +135,8 @@ public:
         const osg::ref_ptr<osg::Geode> edge = plan_.edges.built ? buildEdge() : nullptr;
 
         osg::ref_ptr chunk = new osg::Group;
+        MarkerBatchPart faces{face}, edges{edge};
+        PartColors::ChunkStates faceStates, edgeStates;
         for (std::size_t i = first; i < end; ++i) {
             osg::Vec3f position;
             if (!copyValuesToVec3f(&position, plan_.marker.getVertexData().getPtr(), 1, plan_.getVertex(i)))
@@ -112,11 +146,18 @@ public:
             screen->setClipTest(plan_.clipByCentre);
             screen->setSnapToPixel(plan_.marker.getAlignVertexCenters());
             if (face)
-                screen->addChild(faceColors_.forMarker(*face, i));
+                screen->addChild(faceColors_.forMarker(*face, i, faceStates));
             if (edge)
-                screen->addChild(edgeColors_.forMarker(*edge, i));
+                screen->addChild(edgeColors_.forMarker(*edge, i, edgeStates));
             chunk->addChild(screen);
+            if (faceColors_.isPerMarker())
+                faces.colors.push_back(faceColors_.colorOf(i));
+            if (edgeColors_.isPerMarker())
+                edges.colors.push_back(edgeColors_.colorOf(i));
         }
+        if (faceColors_.mayBatch(faces.colors) && edgeColors_.mayBatch(edges.colors))
+            chunk->setCullCallback(createMarkerBatch(*chunk, std::move(faces), std::move(edges),
+                                                     plan_.shape.pixelsPerPoint, *footprints_));
         return chunk;
     }
 
@@ -156,6 +197,7 @@ private:
     const MarkerPlan& plan_;
     PartColors faceColors_;
     PartColors edgeColors_;
+    osg::ref_ptr<MarkerFootprints> footprints_ = new MarkerFootprints;
 };
 
 } // namespace
