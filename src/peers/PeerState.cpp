@@ -21,6 +21,55 @@ public:
     void apply(osg::State&) const override { glLineWidth(std::max(1.0f, getWidth())); }
 };
 
+/// After smoothed points, Mesa's software rasteriser draws faces without their polygon offset until a point
+/// without smoothing comes between (docs/rasteriser/offset-after-round-points.c), so the first frame of a
+/// figure differed from the next. A state set of points holds one that does nothing; whatever is drawn after
+/// it gets the default, which draws such a point outside the view.
+class AfterPoints final : public osg::StateAttribute {
+public:
+    explicit AfterPoints(bool drawsPoint = true) : drawsPoint_(drawsPoint) {}
+    AfterPoints(const AfterPoints& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY)
+        : StateAttribute(other, copyOp), drawsPoint_(other.drawsPoint_) {}
+    META_StateAttribute(vantor, AfterPoints, afterPointsType);
+
+    int compare(const StateAttribute& other) const override {
+        COMPARE_StateAttribute_Types(AfterPoints, other);
+        COMPARE_StateAttribute_Parameter(drawsPoint_);
+        return 0;
+    }
+
+    void apply(osg::State&) const override {
+        if (drawsPoint_)
+            drawPointOutsideView();
+    }
+
+private:
+    ~AfterPoints() override = default;
+
+    static void drawPointOutsideView() {
+        const GLboolean smooth = glIsEnabled(GL_POINT_SMOOTH);
+        glDisable(GL_POINT_SMOOTH);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        constexpr float outside = 2; // beyond the unit cube of clip space
+        glBegin(GL_POINTS);
+        glVertex3f(outside, outside, outside);
+        glEnd();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        if (smooth)
+            glEnable(GL_POINT_SMOOTH);
+    }
+
+    bool drawsPoint_;
+};
+
 constexpr GLushort solidPattern = 0xFFFF;
 
 GLushort stipplePattern(LineStyle style, bool thin) {
@@ -87,6 +136,7 @@ void applyClampedLineWidth(osg::StateSet& stateSet, float width) {
 
 void applyPointShading(osg::StateSet& stateSet) {
     stateSet.setAttributeAndModes(new osg::ShadeModel(osg::ShadeModel::FLAT), protectedOn);
+    stateSet.setAttribute(new AfterPoints(false), protectedOn);
 }
 
 } // namespace kz::openscenegraph

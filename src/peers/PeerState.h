@@ -51,7 +51,11 @@ void applyClampedLineWidth(osg::StateSet& stateSet, float width);
 
 /// A point has one colour however it is shaded. Shaded flat, smoothed points keep Mesa's software rasteriser
 /// from colouring the next flat faces that it clips with memory that it never wrote
-/// (docs/rasteriser/flat-after-round-points.c).
+/// (docs/rasteriser/flat-after-round-points.c). The state set also gets an attribute of type
+/// `afterPointsType`, so that what is drawn after it keeps its polygon offset.
 void applyPointShading(osg::StateSet& stateSet);
+
+/// A number that no attribute of OpenSceneGraph uses. The attribute of that type does nothing but in OpenGL.
+inline constexpr auto afterPointsType = static_cast<osg::StateAttribute::Type>(62);
 
 } // namespace kz::openscenegraph

@@ -83,6 +83,22 @@ TEST_F(Structure, GreaterFaceOffsetLosesATieInDepth) {
     EXPECT_EQ(draw().at(50, 50), red);
 }
 
+// Mesa's software rasteriser drops the polygon offset of what it draws after smoothed points, here of the
+// first face in the next frame.
+TEST_F(Structure, FaceOffsetHoldsAfterRoundDots) {
+    auto& camera = addPixelCamera();
+    camera.setDepthSort(true);
+    auto& behind = addRectangle(camera, everything, green);
+    behind.setFaceOffsetBias(3 * behind.getFaceOffsetBias());
+    addRectangle(camera, everything, red);
+    auto& dots = camera.add<Marker>();
+    dots.setStyle(PrimMarkerStyle::Dot);
+    dots.setSize(15);
+    dots.setVertices({{20, 80, 0}});
+    EXPECT_EQ(draw().at(50, 50), red);
+    EXPECT_EQ(canvas().capture().at(50, 50), red);
+}
+
 using ClipNodes = FigureTest;
 
 TEST_F(ClipNodes, PlanesLieInTheCoordinatesOfTheirNodeAndSpareWhatIsNotClipping) {

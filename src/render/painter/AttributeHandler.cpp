@@ -1,6 +1,7 @@
 #include "render/painter/AttributeHandler.h"
 
 #include "lines_text/lines/AVCStateAttribute.h"
+#include "peers/PeerState.h"
 
 #include <osg/CullFace>
 #include <osg/Depth>
@@ -118,6 +119,8 @@ void AttributeHandler::dispatch(void (AttributeHandler::*handler)(Attribute&), c
 }
 
 void AttributeHandler::handleAttribute(Type type, osg::StateAttribute& attribute) {
+    if (type == afterPointsType)
+        return;
     if (type == AVCStateAttribute::attributeType)
         return dispatch(&AttributeHandler::handleAlignVertexCenters, "AlignVertexCenters", attribute);
     switch (type) {
