@@ -14,8 +14,7 @@ namespace kz::openscenegraph {
 namespace {
 
 /// Reads text a character or a word at a time, in fixed memory however long its lines. A line ends at '\n' or
-/// at
-/// '\r', so that old Mac files have lines too. A NUL byte ends the text as if it were cut there: no text
+/// at '\r', so that old Mac files have lines too. A NUL byte ends the text as if it were cut there: no text
 /// format holds one, and a file that was being written when the system stopped is often padded with them.
 class TextScan {
 public:
