@@ -14,10 +14,26 @@ namespace {
 
 constexpr std::size_t maxPlanes = 6;
 
+/// Mesa clips in clip space, through the inverse of the projection. It inverts a turned or sheared
+/// orthographic projection into the upper three rows only, keeping the fourth row of the last inverse in that
+/// place, so after a perspective view the planes cut elsewhere. Loading the identity first clears that row.
+class PlacedClipPlane : public Placed<osg::ClipPlane> {
+public:
+    using Placed::Placed;
+
+    void apply(osg::State& state) const override {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glLoadMatrixd(state.getProjectionMatrix().ptr());
+        glMatrixMode(GL_MODELVIEW);
+        Placed::apply(state);
+    }
+};
+
 osg::ref_ptr<osg::StateSet> placePlanes(const osg::ClipNode& node, const osg::Matrixd& modelView) {
     osg::ref_ptr stateSet = new osg::StateSet;
     for (const auto& plane : node.getClipPlaneList())
-        stateSet->setAttribute(new Placed<osg::ClipPlane>(*plane, modelView));
+        stateSet->setAttribute(new PlacedClipPlane(*plane, modelView));
     return stateSet;
 }
 

@@ -142,6 +142,31 @@ TEST_F(ClipNodes, EachCutsItsOwnChildrenWhetherNestedOrSideBySide) {
     }
 }
 
+// Mesa inverts a turned orthographic projection into three rows, keeping the fourth of its last inverse, so
+// that after a clip plane under a perspective view the planes under the next view would cut elsewhere.
+TEST_F(ClipNodes, CutTheSameAfterAPerspectiveView) {
+    auto& perspective = figure.addCamera();
+    perspective.setViewMatrix(Matrix4x4d::createTranslation({0, 0, -200}));
+    perspective.setProjectionMatrix(Matrix4x4d::createPerspective(1, 1, 100, 300));
+    auto& far = perspective.add<ClipNode>();
+    far.setBox({80, 80, -1}, {100, 100, 1});
+    auto& farFace = addRectangle(far, everything, blue);
+
+    auto& turned = addPixelCamera();
+    turned.setProjectionMatrix(Matrix4x4d::createOrthographic(0, 100, 0, 100, 100, 300) *
+                               Matrix4x4d::createRotation({0, 0, 1}, 0.1));
+    auto& clip = turned.add<ClipNode>();
+    clip.setBox({20, 20, -1}, {60, 60, 1});
+    addRectangle(clip, everything, green);
+
+    farFace.setClipping(false);
+    const int alone = countPixels(draw(), green);
+    EXPECT_GT(alone, 30 * 30);
+    farFace.setClipping(true);
+    EXPECT_EQ(countPixels(draw(), green), alone);
+    EXPECT_EQ(countPixels(canvas().capture(), green), alone);
+}
+
 TEST_F(ClipNodes, MalformedPositionsCutNothingAndSaySo) {
     auto& clip = addPixelCamera().add<ClipNode>();
     addRectangle(clip, everything, red);
