@@ -49,6 +49,11 @@ private:
     static void drawPointOutsideView() {
         const GLboolean smooth = glIsEnabled(GL_POINT_SMOOTH);
         glDisable(GL_POINT_SMOOTH);
+        // Shaded smooth, the point that the clipper drops would leave it colouring the flat faces after it
+        // wrongly, as smoothed points do.
+        GLint shading = GL_SMOOTH;
+        glGetIntegerv(GL_SHADE_MODEL, &shading);
+        glShadeModel(GL_FLAT);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -63,6 +68,7 @@ private:
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
+        glShadeModel(static_cast<GLenum>(shading));
         if (smooth)
             glEnable(GL_POINT_SMOOTH);
     }
