@@ -21,19 +21,20 @@ public:
     void apply(osg::State&) const override { glLineWidth(std::max(1.0f, getWidth())); }
 };
 
-/// After smoothed points, Mesa's software rasteriser draws faces without their polygon offset until a point
-/// without smoothing comes between (docs/rasteriser/offset-after-round-points.c), so the first frame of a
-/// figure differed from the next. A state set of points holds one that does nothing; whatever is drawn after
-/// it gets the default, which draws such a point outside the view.
-class AfterPoints final : public osg::StateAttribute {
+/// After smoothed points, Mesa's software rasteriser draws faces without their polygon offset, and after
+/// smoothed lines the first call of a display list leaves out pixels at the edges of its faces, until a point
+/// without smoothing comes between (docs/rasteriser/offset-after-round-points.c, list-after-round-lines.c),
+/// so the first frame of a figure differed from the next. A state set that smooths holds one that does
+/// nothing; whatever is drawn after it gets the default, which draws such a point outside the view.
+class AfterSmoothing final : public osg::StateAttribute {
 public:
-    explicit AfterPoints(bool drawsPoint = true) : drawsPoint_(drawsPoint) {}
-    AfterPoints(const AfterPoints& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY)
+    explicit AfterSmoothing(bool drawsPoint = true) : drawsPoint_(drawsPoint) {}
+    AfterSmoothing(const AfterSmoothing& other, const osg::CopyOp& copyOp = osg::CopyOp::SHALLOW_COPY)
         : StateAttribute(other, copyOp), drawsPoint_(other.drawsPoint_) {}
-    META_StateAttribute(vantor, AfterPoints, afterPointsType);
+    META_StateAttribute(vantor, AfterSmoothing, afterSmoothingType);
 
     int compare(const StateAttribute& other) const override {
-        COMPARE_StateAttribute_Types(AfterPoints, other);
+        COMPARE_StateAttribute_Types(AfterSmoothing, other);
         COMPARE_StateAttribute_Parameter(drawsPoint_);
         return 0;
     }
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    ~AfterPoints() override = default;
+    ~AfterSmoothing() override = default;
 
     static void drawPointOutsideView() {
         const GLboolean smooth = glIsEnabled(GL_POINT_SMOOTH);
@@ -132,6 +133,7 @@ void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width) {
         constexpr float largestFactor = 1 << 30; // an endless width has no integer
         stipple->setFactor(static_cast<GLint>(std::min(width, largestFactor)));
         stateSet.setMode(GL_LINE_SMOOTH, osg::StateAttribute::ON);
+        stateSet.setAttribute(new AfterSmoothing(false), protectedOn);
     }
     stateSet.setAttributeAndModes(stipple, dashed ? osg::StateAttribute::ON : osg::StateAttribute::OFF);
 }
@@ -142,7 +144,7 @@ void applyClampedLineWidth(osg::StateSet& stateSet, float width) {
 
 void applyPointShading(osg::StateSet& stateSet) {
     stateSet.setAttributeAndModes(new osg::ShadeModel(osg::ShadeModel::FLAT), protectedOn);
-    stateSet.setAttribute(new AfterPoints(false), protectedOn);
+    stateSet.setAttribute(new AfterSmoothing(false), protectedOn);
 }
 
 } // namespace kz::openscenegraph

@@ -43,7 +43,8 @@ void disableClipping(osg::StateSet& stateSet);
 /// From the clip nodes only.
 void disableClipPlanes(osg::StateSet& stateSet);
 
-/// Sets the dashes of the style, stretched to suit a line of this width in pixels.
+/// Sets the dashes of the style, stretched to suit a line of this width in pixels. Wide dashes are smoothed,
+/// with an attribute of type `afterSmoothingType` so that what is drawn after them is drawn whole.
 void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width);
 
 /// The attribute keeps the width given, in pixels; OpenGL never gets less than 1.
@@ -52,10 +53,10 @@ void applyClampedLineWidth(osg::StateSet& stateSet, float width);
 /// A point has one colour however it is shaded. Shaded flat, smoothed points keep Mesa's software rasteriser
 /// from colouring the next flat faces that it clips with memory that it never wrote
 /// (docs/rasteriser/flat-after-round-points.c). The state set also gets an attribute of type
-/// `afterPointsType`, so that what is drawn after it keeps its polygon offset.
+/// `afterSmoothingType`, so that what is drawn after it keeps its polygon offset.
 void applyPointShading(osg::StateSet& stateSet);
 
 /// A number that no attribute of OpenSceneGraph uses. The attribute of that type does nothing but in OpenGL.
-inline constexpr auto afterPointsType = static_cast<osg::StateAttribute::Type>(62);
+inline constexpr auto afterSmoothingType = static_cast<osg::StateAttribute::Type>(62);
 
 } // namespace kz::openscenegraph

@@ -119,7 +119,7 @@ void AttributeHandler::dispatch(void (AttributeHandler::*handler)(Attribute&), c
 }
 
 void AttributeHandler::handleAttribute(Type type, osg::StateAttribute& attribute) {
-    if (type == afterPointsType)
+    if (type == afterSmoothingType)
         return;
     if (type == AVCStateAttribute::attributeType)
         return dispatch(&AttributeHandler::handleAlignVertexCenters, "AlignVertexCenters", attribute);
