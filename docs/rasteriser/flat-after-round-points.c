@@ -7,8 +7,8 @@
  *     ./flat-after-round-points smooth; ./flat-after-round-points flat
  *     LP_NUM_THREADS=0 valgrind --track-origins=yes ./flat-after-round-points smooth
  */
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "context.h"
+
 #include <GL/gl.h>
 #include <stdio.h>
 #include <string.h>
@@ -18,23 +18,8 @@ enum { side = 100 };
 int main(int argc, char** argv) {
     const int smoothPoints = argc < 2 || strcmp(argv[1], "flat") != 0;
 
-    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, NULL);
-    eglInitialize(display, NULL, NULL);
-    /* clang-format off */
-    const EGLint wanted[] = {
-        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-        EGL_DEPTH_SIZE, 24, /* without a depth buffer the triangles come out right */
-        EGL_NONE};
-    /* clang-format on */
-    EGLConfig config;
-    EGLint count;
-    eglChooseConfig(display, wanted, &config, 1, &count);
-    eglBindAPI(EGL_OPENGL_API);
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, NULL);
-    const EGLint size[] = {EGL_WIDTH, side, EGL_HEIGHT, side, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
-    eglMakeCurrent(display, surface, surface, context);
+    /* Without a depth buffer the triangles come out right. */
+    makeContext(side, 24);
 
     glViewport(0, 0, side, side);
     glMatrixMode(GL_PROJECTION);

@@ -6,8 +6,8 @@
  *     cc -o list-after-round-lines list-after-round-lines.c -lEGL -lGL
  *     ./list-after-round-lines; ./list-after-round-lines remedy
  */
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
+#include "context.h"
+
 #include <GL/gl.h>
 #include <stdio.h>
 #include <string.h>
@@ -52,22 +52,7 @@ static void drawFrame(GLuint list, int compile, unsigned char* picture) {
 int main(int argc, char** argv) {
     const int remedy = argc > 1 && strcmp(argv[1], "remedy") == 0;
 
-    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, NULL);
-    eglInitialize(display, NULL, NULL);
-    /* clang-format off */
-    const EGLint wanted[] = {
-        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-        EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
-        EGL_NONE};
-    /* clang-format on */
-    EGLConfig config;
-    EGLint count;
-    eglChooseConfig(display, wanted, &config, 1, &count);
-    eglBindAPI(EGL_OPENGL_API);
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, NULL);
-    const EGLint size[] = {EGL_WIDTH, side, EGL_HEIGHT, side, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, size);
-    eglMakeCurrent(display, surface, surface, context);
+    makeContext(side, 24);
 
     glViewport(0, 0, side, side);
     glMatrixMode(GL_PROJECTION);
