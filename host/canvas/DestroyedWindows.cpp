@@ -53,22 +53,16 @@ int passOverAllErrors(Display*, XErrorEvent*) {
 } // namespace
 
 void listen() {
-    if (Display* display = glfwGetX11Display())
+    if (Display* display = glfwGetX11Display()) {
         convertDestroyNotify = XESetWireToEvent(display, DestroyNotify, noteDestruction);
+        formerErrorHandler = XSetErrorHandler(passOverErrorsOfDestroyedWindows);
+    }
 }
 
 void watch(GLFWwindow* window) {
-    const XID handle = glfwGetX11Window(window);
-    if (!glfwGetX11Display() || !handle)
-        return;
-    {
-        const std::lock_guard lock(mutex);
+    const std::lock_guard lock(mutex);
+    if (const XID handle = glfwGetX11Window(window))
         watched[handle] = false;
-    }
-    // GLFW restores the default handler whenever it makes a window.
-    if (const ErrorHandler former = XSetErrorHandler(passOverErrorsOfDestroyedWindows);
-        former != passOverErrorsOfDestroyedWindows)
-        formerErrorHandler = former;
 }
 
 bool isDestroyed(GLFWwindow* window) {
