@@ -32,10 +32,11 @@ void writeWholeFile(const std::filesystem::path& path, std::string_view bytes);
 /// the file that is replaced, which ends in the same file name as `path`, so that a writer that is chosen by
 /// the extension, or that writes further files beside it and names them in it, works as it would on
 /// `path`. When `write` returns, its file replaces the one that `path` leads to, and the further files go
-/// beside `path`, as they would with a plain write; either all of them take their names or none does, so
-/// that no name gets new contents beside former ones. When `write` throws, or makes no file of that name,
-/// its files are removed. That folder is left behind only by a process that is killed meanwhile, or when it
-/// cannot be removed, which throws and names it even after a write that succeeded.
+/// beside `path`, as they would with a plain write. Either all of them take their names or none does, so
+/// that no name gets new contents beside former ones, where the file system can swap two names. When `write`
+/// throws, or makes no file of that name, its files are removed. That folder is left behind only by a process
+/// that is killed meanwhile, or when it cannot be removed, which throws and names it even after a write that
+/// succeeded.
 void writeWholeFile(const std::filesystem::path& path,
                     const std::function<void(const std::filesystem::path& name)>& write);
 
