@@ -1,6 +1,7 @@
 find_package(Threads REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(glfw3 3.3 REQUIRED)
+find_package(X11 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OSG REQUIRED IMPORTED_TARGET openscenegraph-osgUtil openscenegraph-osgDB)
 pkg_check_modules(LibXml2 REQUIRED IMPORTED_TARGET libxml-2.0)

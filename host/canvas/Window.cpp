@@ -1,5 +1,6 @@
 #include "canvas/Window.h"
 
+#include "canvas/DestroyedWindows.h"
 #include "services/EventPump.h"
 
 #include <GLFW/glfw3.h>
@@ -72,8 +73,10 @@ public:
             glfwWaitEventsTimeout(timeoutMs / 1000.0);
         else
             glfwPollEvents();
-        for (Window* window : windows)
+        for (Window* window : windows) {
             window->catchUp();
+            window->noticeDestruction();
+        }
     }
     void wake() override { glfwPostEmptyEvent(); }
 
@@ -83,6 +86,7 @@ private:
     System() {
         if (!glfwInit())
             throwLastError();
+        destroyed_windows::listen();
         services::system_events::setInputSource(*this);
     }
 };
@@ -92,6 +96,7 @@ Window::Window(const std::string& title, int width, int height, Listener& listen
     handle_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!handle_)
         throwLastError();
+    destroyed_windows::watch(handle_);
     glfwGetCursorPos(handle_, &cursorX_, &cursorY_);
     installCallbacks();
     system.windows.insert(this);
@@ -99,7 +104,7 @@ Window::Window(const std::string& title, int width, int height, Listener& listen
 
 Window::~Window() {
     System::instance().windows.erase(this);
-    glfwDestroyWindow(handle_);
+    destroyed_windows::destroy(handle_);
 }
 
 std::pair<int, int> Window::getSize() const {
@@ -124,8 +129,15 @@ void Window::installCallbacks() {
     });
     glfwSetCursorPosCallback(handle_, [](Handle h, double x, double y) { ownerOf(h).onMotion(x, y); });
     glfwSetCursorEnterCallback(handle_, [](Handle h, int entered) {
+        Window& window = ownerOf(h);
         if (!entered)
-            ownerOf(h).catchUp().onPointerLeft();
+            return window.catchUp().onPointerLeft();
+        // GLFW reports no motion when the pointer comes back to where it was last seen.
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(h, &x, &y);
+        if (x == window.cursorX_ && y == window.cursorY_)
+            window.onMotion(x, y);
     });
     glfwSetKeyCallback(handle_, [](Handle h, int key, int, int action, int modifiers) {
         ownerOf(h).onKey(key, action != GLFW_RELEASE, modifiers);
@@ -194,6 +206,13 @@ void Window::onCharacter(unsigned character) {
     const UI_EventRecord key = keyDown_.value_or(UI_EventRecord());
     keyDown_.emplace().initializeKeyDown(key.getKey(), static_cast<int>(character), key.getModifiers());
     catchUp();
+}
+
+void Window::noticeDestruction() {
+    if (!isDestroyed_ && destroyed_windows::isDestroyed(handle_)) {
+        isDestroyed_ = true;
+        catchUp().onCloseRequest();
+    }
 }
 
 Window::Listener& Window::catchUp() {

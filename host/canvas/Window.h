@@ -27,6 +27,7 @@ public:
         virtual void onPointerLeft() = 0;
         virtual void onResize(int width, int height) = 0;
         virtual void onExpose() = 0;
+        /// The user asks to close the window, or another program has destroyed it.
         virtual void onCloseRequest() = 0;
     };
 
@@ -64,6 +65,7 @@ private:
     void onCharacter(unsigned character);
     /// The listener, once it has all the input so far.
     Listener& catchUp();
+    void noticeDestruction();
 
     Listener& listener_;
     GLFWwindow* handle_;
@@ -72,6 +74,7 @@ private:
     Click lastClick_;
     int heldButton_ = 0;
     std::optional<UI_EventRecord> keyDown_; ///< held back for its character, which comes after it
+    bool isDestroyed_ = false;              ///< by another program
 };
 
 } // namespace kz

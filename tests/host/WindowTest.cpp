@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <thread>
 
 namespace {
 
@@ -103,6 +105,44 @@ TEST_F(Window, BringsRealInputToTheSinkWithItsObject) {
     EXPECT_THAT(perform("mousemove 120 150", "move 0 120 49 red"),
                 ElementsAre("enter red", "move 0 120 49 red"));
     EXPECT_THAT(perform("mousemove 500 400", "exit red"), ElementsAre("exit red"));
+}
+
+TEST_F(Window, EntersAnObjectAgainWhenThePointerComesBackToIt) {
+    if (rerunOnVirtualDisplay())
+        return;
+    kz::ZEPHCanvas canvas(options);
+    canvas.update(figure);
+    canvas.getClient().setEnterExitEnabled(true);
+    EXPECT_THAT(perform("mousemove 20 60", "move 0 20 19 red"), ElementsAre("enter red", "move 0 20 19 red"));
+    EXPECT_THAT(perform("mousemove 500 400", "exit red"), ElementsAre("exit red"));
+    EXPECT_THAT(perform("mousemove 20 60", "move 0 20 19 red"), ElementsAre("enter red", "move 0 20 19 red"));
+}
+
+TEST_F(Window, ClosesWhenAnotherProgramDestroysIt) {
+    if (rerunOnVirtualDisplay())
+        return;
+    kz::ZEPHCanvas canvas(options);
+    canvas.update(figure);
+    canvas.finish();
+    ASSERT_EQ(test::runCommand("xdotool search --name Figure windowclose").exitCode, 0);
+
+    struct Nothing : services::system_events::Task {
+        void run() override {}
+    };
+    std::atomic<bool> gaveUp = false;
+    const std::jthread watchdog([&](std::stop_token stop) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        if (std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(20),
+                                                   [] { return false; }))
+            return;
+        gaveUp = true;
+        services::system_events::post(std::make_unique<Nothing>());
+    });
+    while (canvas.isValid() && !gaveUp)
+        svWS_ProcessPendingEvents(svWS_NO_LIMIT, svWS_NO_LIMIT, true);
+    EXPECT_FALSE(gaveUp) << "the wait did not end";
+    EXPECT_FALSE(canvas.isValid());
 }
 
 TEST_F(Window, DrawsWhatAnOffscreenCanvasDrawsAndSleepsWhenIdle) {

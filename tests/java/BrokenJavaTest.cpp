@@ -6,6 +6,8 @@
 #include "support/Process.h"
 #include "support/Reports.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace kz::openscenegraph;
@@ -52,9 +54,9 @@ TEST(BrokenJava, AMachineThatCannotStartLeavesDefaults) {
     if (rerunWith({{"_JAVA_OPTIONS", "-Xno-such-option"}}))
         return;
     EXPECT_TRUE(svIsJavaEnabled());
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const auto proxy = kz::createJavaSceneServer();
-    EXPECT_THAT(testing::internal::GetCapturedStdout(), testing::StartsWith("Couldn't start Java"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("Couldn't start Java from "));
     expectNoPeer(*proxy);
     withClient(*proxy, [](kz::SceneClient& client) { EXPECT_EQ(client.getScreenResolution(), 116); });
 }
@@ -70,11 +72,38 @@ TEST(BrokenJava, APeerThatThrowsIsReportedAndLeftOut) {
     expectNoPeer(*proxy);
 }
 
-TEST(BrokenJava, AMissingPeerClassIsThrown) {
-    if (rerunWith({{"_JAVA_OPTIONS", "-Djava.class.path=nowhere.jar"}}))
+/// The user reads which class is missing from which jar; the caller learns only that it is missing.
+TEST(BrokenJava, AMissingPeerClassIsThrownAndNamedWithItsJar) {
+    const struct {
+        std::string jar;
+        std::string reason;
+    } cases[] = {{"nowhere.jar", ": No such file or directory"}, {"/dev/null", ""}};
+    for (const auto& [jar, reason] : cases) {
+        const bool isRerun = !rerunWith({{"_JAVA_OPTIONS", "-Djava.class.path=" + jar}, {"JAR", jar}});
+        if (!isRerun || std::getenv("JAR") != jar)
+            continue;
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(kz::createJavaSceneServer(), ClassNotFoundException);
+        EXPECT_THROW(getJavaDefaultScreenResolution(), ClassNotFoundException);
+        EXPECT_THAT(
+            testing::internal::GetCapturedStderr(),
+            testing::EndsWith("Couldn't find the Java class com.orvanta.kz.peer.JavaSceneServerPeer in " +
+                              jar + reason + "\n"));
+    }
+}
+
+TEST(BrokenJava, AMachineThatCannotBeLoadedSaysWhyOnStandardError) {
+    const ::test::TemporaryFolder home;
+    std::filesystem::create_directories(home / "lib/server");
+    std::ofstream(home / "lib/server/libjvm.so") << "no library";
+    if (rerunWith({{"JAVA_HOME", home / ""}}))
         return;
-    EXPECT_THROW(kz::createJavaSceneServer(), ClassNotFoundException);
-    EXPECT_THROW(getJavaDefaultScreenResolution(), ClassNotFoundException);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto proxy = kz::createJavaSceneServer();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::StartsWith("Couldn't load Java: "));
+    expectNoPeer(*proxy);
 }
 
 TEST(BrokenJava, MissingMembersAreReportedOrThrown) {

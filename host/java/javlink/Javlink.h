@@ -28,10 +28,11 @@ Environment& getEnvironment();
 } // namespace javlink
 
 /// The Java environment, with the calling thread attached to it; null when Java is not to be had. The first
-/// call starts the virtual machine.
+/// call starts the virtual machine, and says on standard error why it could not.
 javlink::Environment* GetJNIEnvR();
 
-/// The look-ups give null for what is absent.
+/// The look-ups give null for what is absent. A class that is absent is named on standard error once, with
+/// the class path in which it was looked for.
 jdraw::JClass xrjFindClass(std::string_view dottedName);
 jdraw::JClass xrjGetObjectClass(javlink::Object* object);
 javlink::Member xrjGetConstructor(javlink::Class* owner, const char* signature);

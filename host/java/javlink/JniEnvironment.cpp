@@ -4,10 +4,15 @@
 #include "vy/Unicode.h"
 
 #include <jni.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace javlink {
@@ -16,6 +21,11 @@ namespace {
 using Kind = Member::Kind;
 
 constexpr jint jniVersion = JNI_VERSION_10;
+
+/// What the user must know although no caller can be told: it goes to standard error.
+void complain(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 template <class Reference = jobject>
 Reference toJni(Object* reference) {
@@ -123,6 +133,8 @@ public:
         const Frame jni(env());
         jclass found = jni->FindClass(path.c_str());
         jni.check("java/lang/NoClassDefFoundError");
+        if (!found)
+            complainOfMissingClass(dottedName, jni);
         return jni.keep<jdraw::JClass>(found);
     }
 
@@ -203,6 +215,34 @@ public:
     void release(Object* reference) override { env()->DeleteGlobalRef(toJni(reference)); }
 
 private:
+    /// The caller is told only that the class is missing, which it cannot mend. Once for each class, as
+    /// some callers ask again.
+    void complainOfMissingClass(std::string_view dottedName, const Frame& jni) {
+        static std::mutex mutex;
+        static std::set<std::string, std::less<>> missing;
+        if (const std::lock_guard lock(mutex); !missing.emplace(dottedName).second)
+            return;
+        const std::string classPath = readClassPath(jni);
+        std::string text = "Couldn't find the Java class " + std::string(dottedName) + " in " + classPath;
+        // Usually it is the one jar that comes with the host.
+        if (classPath.find(':') == std::string::npos && ::access(classPath.c_str(), R_OK) != 0)
+            text += ": " + std::string(std::strerror(errno));
+        complain(text);
+    }
+
+    std::string readClassPath(const Frame& jni) const {
+        jclass system = jni->FindClass("java/lang/System");
+        jmethodID getProperty =
+            jni->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+        auto* value = static_cast<jstring>(
+            jni->CallStaticObjectMethod(system, getProperty, jni->NewStringUTF("java.class.path")));
+        jni.check();
+        const char* characters = jni->GetStringUTFChars(value, nullptr);
+        std::string text = characters;
+        jni->ReleaseStringUTFChars(value, characters);
+        return text;
+    }
+
     /// Null on a thread that is not attached.
     JNIEnv* env() const {
         void* found = nullptr;
@@ -243,12 +283,12 @@ Environment* startVirtualMachine() {
     tqLibraryHandle library = nullptr;
     void* create = tqLoadLibrary(path, &library) ? tqFindSymbol(library, "JNI_CreateJavaVM") : nullptr;
     if (!create) {
-        tqPrintf("Couldn't load Java: %s\n", tqGetLoadError().c_str());
+        complain("Couldn't load Java: " + tqGetLoadError());
         return nullptr;
     }
     static JavaVM* const machine = createMachine(*reinterpret_cast<decltype(&JNI_CreateJavaVM)>(create));
     if (!machine) {
-        tqPrintf("Couldn't start Java from %s\n", path);
+        complain("Couldn't start Java from " + std::string(path));
         return nullptr;
     }
     // The machine's threads must be stopped before its library's statics are destroyed. Ending it waits for
