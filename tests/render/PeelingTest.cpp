@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 namespace {
@@ -386,6 +387,55 @@ TEST_F(Peeling, IsNotStartedByTextsDotsOrOtherLayersAndLeavesThemAsTheyWere) {
     EXPECT_EQ(countPeeledCameras(), 1);
     camera.removeChild(glass);
     EXPECT_TRUE(picturesAgree(before, draw()));
+}
+
+TEST_F(Peeling, DrawsDistantFacesAsOnePassDoes) {
+    // A perspective leaves the far part of its depth range the last few steps of depth. Twenty squares, each
+    // in a colour of its own, stand from near the eye to 50 in front of it, and glass out of view makes the
+    // camera peel. Markers of one colour binding are drawn in a batch, and one by one when one is glass.
+    enum class Kind { Markers, MarkersOneByOne, Quadrilaterals };
+    for (const Kind kind : {Kind::Markers, Kind::MarkersOneByOne, Kind::Quadrilaterals}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Camera& camera = addSortedCamera();
+        camera.setViewMatrix(Matrix4x4d::createLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0}));
+        camera.setProjectionMatrix(Matrix4x4d::createPerspective(std::numbers::pi / 2, 1, 0.1, 100));
+        std::vector<Point3d> centres;
+        std::vector<Color4b> colors;
+        for (int i = 0; i < 20; ++i) {
+            const double distance = 0.2 + i * (49.8 / 19);
+            centres.push_back({(i % 5 - 2) * 0.4 * distance, (i / 5 - 1.5) * 0.4 * distance, 10 - distance});
+            colors.push_back({static_cast<std::uint8_t>(40 + 10 * i), static_cast<std::uint8_t>(200 - 7 * i),
+                              static_cast<std::uint8_t>(13 * i)});
+        }
+        const Point3d outOfView{1000, 1000, 0};
+        if (kind == Kind::Quadrilaterals) {
+            for (int i = 0; i < 20; ++i) {
+                const double half = 0.06 * (10 - centres[i].z);
+                addRectangle(
+                    camera,
+                    {centres[i].x - half, centres[i].y - half, centres[i].x + half, centres[i].y + half},
+                    colors[i], centres[i].z);
+            }
+        } else if (kind == Kind::MarkersOneByOne) {
+            centres.push_back(outOfView);
+            colors.push_back(redGlass);
+        }
+        if (kind != Kind::MarkersOneByOne)
+            addRectangle(camera, {outOfView.x, outOfView.y, outOfView.x + 1, outOfView.y + 1}, redGlass);
+        if (kind != Kind::Quadrilaterals) {
+            auto& markers = camera.add<Marker>();
+            markers.setStyle(PrimMarkerStyle::Square);
+            markers.setSize(12);
+            markers.setVertices(centres);
+            markers.setFaceColors(Marker::makeColors(ColorBinding::Discrete, colors));
+        }
+
+        const Image peeled = draw();
+        EXPECT_EQ(countPeeledCameras(), 1);
+        camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+        EXPECT_TRUE(picturesAgree(peeled, draw(), {.tolerance = rounding}));
+        figure.removeChild(camera);
+    }
 }
 
 TEST_F(Peeling, DrawsThePartsOfATranslucentModelThatItsFilePutsInTheOpaqueBin) {
