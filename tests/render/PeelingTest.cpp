@@ -4,6 +4,8 @@
 #include "support/Listeners.h"
 #include "support/Process.h"
 
+#include <osg/GLExtensions>
+
 #include <algorithm>
 #include <fstream>
 #include <numbers>
@@ -475,6 +477,41 @@ TEST_F(Peeling, DrawsThePartsOfATranslucentModelThatItsFilePutsInTheOpaqueBin) {
     }
 }
 
+TEST_F(Peeling, LeavesThePartsOfAModelTheirOwnDepthTestAndColourMask) {
+    // In the opaque bin, one part is drawn whatever lies before it, without writing depth, and one leaves red
+    // as it was. Each reaches behind a black bar; glass makes the camera peel.
+    const auto part = [](double left, const std::string& state) {
+        std::ostringstream geometry;
+        geometry << "Geode { Geometry { StateSet { rendering_hint DEFAULT_BIN renderBinMode USE binNumber 0 "
+                 << state << " } PrimitiveSets 1 { DrawArrays QUADS 0 4 } VertexArray Vec3Array 4 {";
+        for (const auto& [x, y] : {std::pair(0, 0), {30, 0}, {30, 60}, {0, 60}})
+            geometry << ' ' << left + x << ' ' << 20 + y << " 0";
+        geometry << " } } }\n";
+        return geometry.str();
+    };
+    const test::TemporaryFolder folder;
+    std::ofstream(folder / "parts.osg")
+        << "Group {\n"
+        << part(10, "Depth { function ALWAYS writeMask FALSE range 0 1 }")
+        << part(60, "ColorMask { redMask OFF greenMask ON blueMask ON alphaMask ON }") << "}\n";
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, {0, 40, 100, 60}, test::black, 20);
+    addRectangle(camera, {0, 0, 100, 10}, greenGlass, 30);
+    const auto color = [](double alpha) { return makeNumbers({0, 0, 1, alpha}); };
+    SceneNode& model =
+        addObject(camera, "ModelFile", {{"FileName", makeString(folder / "parts.osg")}, {"Color", color(1)}});
+
+    camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+    const Image onePass = draw();
+    EXPECT_EQ(onePass.at(75, 30), (Color4b{255, 0, 255})) << "red as it was";
+    camera.setTransparencyMethod(TransparencyMethod::DepthPeeling);
+    EXPECT_TRUE(picturesAgree(draw(), onePass, {.tolerance = rounding})) << "opaque";
+    // The opaque layer draws without blending.
+    setProperty(model, "Color", color(0.5));
+    EXPECT_TRUE(picturesAgree(draw(), onePass, {.tolerance = rounding})) << "translucent";
+    EXPECT_EQ(countPeeledCameras(), 1);
+}
+
 class PeelingFallback : public Peeling {
 protected:
     /// Whole objects are then sorted by their centres.
@@ -504,6 +541,15 @@ TEST_F(PeelingFallback, InOldOpenGL) {
 TEST_F(PeelingFallback, WithoutFramebufferObjects) {
     if (!test::rerunWith({{"OSG_GL_EXTENSION_DISABLE", "GL_EXT_framebuffer_object"}}))
         expectPlainBlending();
+}
+
+TEST_F(PeelingFallback, WithoutFramebufferBlits) {
+    if (test::rerunWith({}))
+        return;
+    // The first canvas of a process draws in context 0.
+    canvas().runOnRenderingThread(
+        [](auto&) { osg::GLExtensions::Get(0, true)->glBlitFramebuffer = nullptr; });
+    expectPlainBlending();
 }
 
 } // namespace
