@@ -506,7 +506,7 @@ TEST_F(Peeling, LeavesThePartsOfAModelTheirOwnDepthTestAndColourMask) {
     EXPECT_EQ(onePass.at(75, 30), (Color4b{255, 0, 255})) << "red as it was";
     camera.setTransparencyMethod(TransparencyMethod::DepthPeeling);
     EXPECT_TRUE(picturesAgree(draw(), onePass, {.tolerance = rounding})) << "opaque";
-    // The opaque layer draws without blending.
+    // Peeling draws the opaque bin without blending, so that the translucent model looks as the opaque one.
     setProperty(model, "Color", color(0.5));
     EXPECT_TRUE(picturesAgree(draw(), onePass, {.tolerance = rounding})) << "translucent";
     EXPECT_EQ(countPeeledCameras(), 1);
