@@ -26,8 +26,10 @@ void withDepthTextureMatrix(Operation operation) {
 bool canPeel(unsigned contextId) {
     if (kzutils::GraphicsPrefs::getPref(kzutils::GraphicsPrefs::DepthPeeling) != 1)
         return false;
+    // The opaque layer starts from a copy of the frame.
     const osg::GLExtensions* extensions = osg::GLExtensions::Get(contextId, true);
-    return extensions && extensions->isFrameBufferObjectSupported && osg::getGLVersionNumber() >= 2.1f;
+    return extensions && extensions->isFrameBufferObjectSupported && extensions->glBlitFramebuffer &&
+           osg::getGLVersionNumber() >= 2.1f;
 }
 
 } // namespace

@@ -27,8 +27,7 @@ public:
     int getLayerOffset() const { return layerOffset_; }
     void setLayerOffset(int offset) { layerOffset_ = offset; }
 
-    /// The polygon offset of conditioned state.
-    static constexpr double getPolygonOffsetUnits() { return 4000.0; }
+    /// The largest slope factor in the polygon offset of a conditioned face.
     static constexpr double getPolygonOffsetFactor() { return 0.4; }
     /// Holds the depths of the layer before.
     static constexpr int getTextureUnit() { return 1; }

@@ -4,8 +4,11 @@
 #include "support/Listeners.h"
 #include "support/Process.h"
 
+#include <osg/GLExtensions>
+
 #include <algorithm>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 namespace {
@@ -388,6 +391,55 @@ TEST_F(Peeling, IsNotStartedByTextsDotsOrOtherLayersAndLeavesThemAsTheyWere) {
     EXPECT_TRUE(picturesAgree(before, draw()));
 }
 
+TEST_F(Peeling, DrawsDistantFacesAsOnePassDoes) {
+    // A perspective leaves the far part of its depth range the last few steps of depth. Twenty squares, each
+    // in a colour of its own, stand from near the eye to 50 in front of it, and glass out of view makes the
+    // camera peel. Markers of one colour binding are drawn in a batch, and one by one when one is glass.
+    enum class Kind { Markers, MarkersOneByOne, Quadrilaterals };
+    for (const Kind kind : {Kind::Markers, Kind::MarkersOneByOne, Kind::Quadrilaterals}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Camera& camera = addSortedCamera();
+        camera.setViewMatrix(Matrix4x4d::createLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0}));
+        camera.setProjectionMatrix(Matrix4x4d::createPerspective(std::numbers::pi / 2, 1, 0.1, 100));
+        std::vector<Point3d> centres;
+        std::vector<Color4b> colors;
+        for (int i = 0; i < 20; ++i) {
+            const double distance = 0.2 + i * (49.8 / 19);
+            centres.push_back({(i % 5 - 2) * 0.4 * distance, (i / 5 - 1.5) * 0.4 * distance, 10 - distance});
+            colors.push_back({static_cast<std::uint8_t>(40 + 10 * i), static_cast<std::uint8_t>(200 - 7 * i),
+                              static_cast<std::uint8_t>(13 * i)});
+        }
+        const Point3d outOfView{1000, 1000, 0};
+        if (kind == Kind::Quadrilaterals) {
+            for (int i = 0; i < 20; ++i) {
+                const double half = 0.06 * (10 - centres[i].z);
+                addRectangle(
+                    camera,
+                    {centres[i].x - half, centres[i].y - half, centres[i].x + half, centres[i].y + half},
+                    colors[i], centres[i].z);
+            }
+        } else if (kind == Kind::MarkersOneByOne) {
+            centres.push_back(outOfView);
+            colors.push_back(redGlass);
+        }
+        if (kind != Kind::MarkersOneByOne)
+            addRectangle(camera, {outOfView.x, outOfView.y, outOfView.x + 1, outOfView.y + 1}, redGlass);
+        if (kind != Kind::Quadrilaterals) {
+            auto& markers = camera.add<Marker>();
+            markers.setStyle(PrimMarkerStyle::Square);
+            markers.setSize(12);
+            markers.setVertices(centres);
+            markers.setFaceColors(Marker::makeColors(ColorBinding::Discrete, colors));
+        }
+
+        const Image peeled = draw();
+        EXPECT_EQ(countPeeledCameras(), 1);
+        camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+        EXPECT_TRUE(picturesAgree(peeled, draw(), {.tolerance = rounding}));
+        figure.removeChild(camera);
+    }
+}
+
 TEST_F(Peeling, DrawsThePartsOfATranslucentModelThatItsFilePutsInTheOpaqueBin) {
     // On the left the parts take the model's bin, on the right they have one of their own. Above, each part
     // has a geode of its own; below, the two share one.
@@ -425,6 +477,41 @@ TEST_F(Peeling, DrawsThePartsOfATranslucentModelThatItsFilePutsInTheOpaqueBin) {
     }
 }
 
+TEST_F(Peeling, LeavesThePartsOfAModelTheirOwnDepthTestAndColourMask) {
+    // In the opaque bin, one part is drawn whatever lies before it, without writing depth, and one leaves red
+    // as it was. Each reaches behind a black bar; glass makes the camera peel.
+    const auto part = [](double left, const std::string& state) {
+        std::ostringstream geometry;
+        geometry << "Geode { Geometry { StateSet { rendering_hint DEFAULT_BIN renderBinMode USE binNumber 0 "
+                 << state << " } PrimitiveSets 1 { DrawArrays QUADS 0 4 } VertexArray Vec3Array 4 {";
+        for (const auto& [x, y] : {std::pair(0, 0), {30, 0}, {30, 60}, {0, 60}})
+            geometry << ' ' << left + x << ' ' << 20 + y << " 0";
+        geometry << " } } }\n";
+        return geometry.str();
+    };
+    const test::TemporaryFolder folder;
+    std::ofstream(folder / "parts.osg")
+        << "Group {\n"
+        << part(10, "Depth { function ALWAYS writeMask FALSE range 0 1 }")
+        << part(60, "ColorMask { redMask OFF greenMask ON blueMask ON alphaMask ON }") << "}\n";
+    Camera& camera = addSortedCamera();
+    addRectangle(camera, {0, 40, 100, 60}, test::black, 20);
+    addRectangle(camera, {0, 0, 100, 10}, greenGlass, 30);
+    const auto color = [](double alpha) { return makeNumbers({0, 0, 1, alpha}); };
+    SceneNode& model =
+        addObject(camera, "ModelFile", {{"FileName", makeString(folder / "parts.osg")}, {"Color", color(1)}});
+
+    camera.setTransparencyMethod(TransparencyMethod::ObjectSort);
+    const Image onePass = draw();
+    EXPECT_EQ(onePass.at(75, 30), (Color4b{255, 0, 255})) << "red as it was";
+    camera.setTransparencyMethod(TransparencyMethod::DepthPeeling);
+    EXPECT_TRUE(picturesAgree(draw(), onePass, {.tolerance = rounding})) << "opaque";
+    // Peeling draws the opaque bin without blending, so that the translucent model looks as the opaque one.
+    setProperty(model, "Color", color(0.5));
+    EXPECT_TRUE(picturesAgree(draw(), onePass, {.tolerance = rounding})) << "translucent";
+    EXPECT_EQ(countPeeledCameras(), 1);
+}
+
 class PeelingFallback : public Peeling {
 protected:
     /// Whole objects are then sorted by their centres.
@@ -454,6 +541,15 @@ TEST_F(PeelingFallback, InOldOpenGL) {
 TEST_F(PeelingFallback, WithoutFramebufferObjects) {
     if (!test::rerunWith({{"OSG_GL_EXTENSION_DISABLE", "GL_EXT_framebuffer_object"}}))
         expectPlainBlending();
+}
+
+TEST_F(PeelingFallback, WithoutFramebufferBlits) {
+    if (test::rerunWith({}))
+        return;
+    // The first canvas of a process draws in context 0.
+    canvas().runOnRenderingThread(
+        [](auto&) { osg::GLExtensions::Get(0, true)->glBlitFramebuffer = nullptr; });
+    expectPlainBlending();
 }
 
 } // namespace

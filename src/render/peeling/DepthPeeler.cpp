@@ -75,6 +75,9 @@ struct MiddlePasses {
     }
 
     void peel(PeelLayers& layers, TransparencyConditioningVisitor& visitor) const {
+        GLint frame = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &frame);
+        layers.setFrame(frame, *camera.getViewport());
         visitor.usePointSpritesForSmoothPoints(*camera.getViewport());
         visitor.hideTransparentDrawables();
         layers.setProjection(drawOpaqueLayer(layers.getLayers().front()));

@@ -5,6 +5,8 @@
 
 #include <osg/BlendFunc>
 #include <osg/Depth>
+#include <osg/FrameBufferObject>
+#include <osg/GLExtensions>
 #include <osg/Geometry>
 #include <osg/Program>
 
@@ -27,15 +29,6 @@ varying vec2 texCoord;
 void main() {
     gl_FragDepth = texture2D(tex, texCoord).r;
     gl_FragColor = vec4(0.0);
-}
-)";
-
-constexpr const char* opaqueSource = R"(
-uniform sampler2D tex;
-uniform sampler2D depths;
-varying vec2 texCoord;
-void main() {
-    gl_FragColor = vec4(texture2D(tex, texCoord).rgb, float(texture2D(depths, texCoord).r < 1.0));
 }
 )";
 
@@ -104,10 +97,40 @@ osg::ref_ptr<osg::Node> createDepthCopyQuad(osg::Texture2D& depths) {
     return quad;
 }
 
-osg::ref_ptr<osg::Node> createOpaqueQuad(QuadPlace place, osg::Texture2D& colors, osg::Texture2D& depths) {
-    static osg::Program& program = makeSharedProgram(vertexSource, opaqueSource);
-    const osg::ref_ptr<osg::Geometry> quad = createCompositeQuad(place, program, colors);
-    bindSampler(*quad->getStateSet(), "depths", 1, depths);
+void FrameCopy::setSource(GLuint framebuffer, const osg::Viewport& area) {
+    framebuffer_ = framebuffer;
+    x_ = static_cast<GLint>(area.x());
+    y_ = static_cast<GLint>(area.y());
+    width_ = static_cast<GLint>(area.width());
+    height_ = static_cast<GLint>(area.height());
+}
+
+void FrameCopy::drawImplementation(osg::RenderInfo& renderInfo, const osg::Drawable*) const {
+    const osg::GLExtensions& gl = *renderInfo.getState()->get<osg::GLExtensions>();
+    GLint layer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &layer);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER_EXT, framebuffer_);
+    gl.glBlitFramebuffer(x_, y_, x_ + width_, y_ + height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST);
+    gl.glBindFramebuffer(GL_READ_FRAMEBUFFER_EXT, layer);
+}
+
+osg::ref_ptr<osg::Node> createFrameCopyNode(FrameCopy& copy) {
+    const osg::ref_ptr drawable = new osg::Geometry;
+    drawable->setDrawCallback(&copy);
+    drawable->setUseDisplayList(false);
+    drawable->setCullingActive(false);
+    // A copy takes no notice of the fragment tests but this one.
+    drawable->getOrCreateStateSet()->setMode(GL_SCISSOR_TEST, Attribute::OFF);
+    drawable->getStateSet()->setRenderBinDetails(RenderBin::Back, "RenderBin");
+    return drawable;
+}
+
+osg::ref_ptr<osg::Node> createOpaqueQuad(QuadPlace place, osg::Texture2D& colors) {
+    static osg::Program& program = makeSharedProgram(vertexSource, colorSource);
+    const osg::ref_ptr<osg::Geometry> quad = createQuad(place, program, colors);
+    quad->getStateSet()->setMode(GL_BLEND, Attribute::OFF);
+    quad->getStateSet()->setMode(GL_DEPTH_TEST, Attribute::OFF);
     return quad;
 }
 

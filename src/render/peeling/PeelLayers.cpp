@@ -60,7 +60,7 @@ osg::ref_ptr<osg::Texture2D> createTexture(const PeelLayers::Shape& shape, GLint
     return texture;
 }
 
-osg::ref_ptr<osg::Camera> createLayerCamera(osg::Texture2D& colors, osg::Texture2D& depths) {
+osg::ref_ptr<osg::Camera> createLayerCamera(osg::Texture2D& colors, osg::Texture2D& depths, bool opaque) {
     const osg::ref_ptr camera = new osg::Camera;
     camera->setRenderTargetImplementation(osg::Camera::FRAME_BUFFER_OBJECT);
     camera->attach(osg::Camera::COLOR_BUFFER, &colors);
@@ -71,7 +71,9 @@ osg::ref_ptr<osg::Camera> createLayerCamera(osg::Texture2D& colors, osg::Texture
 
     osg::StateSet& stateSet = *camera->getOrCreateStateSet();
     stateSet.setMode(GL_BLEND, forcedOff);
-    stateSet.setAttributeAndModes(new osg::Depth(osg::Depth::LEQUAL), forcedOn);
+    // The opaque layer leaves the parts of a model their own depth tests, as one pass would.
+    stateSet.setAttributeAndModes(new osg::Depth(osg::Depth::LEQUAL),
+                                  opaque ? osg::StateAttribute::ON : forcedOn);
     return camera;
 }
 
@@ -119,11 +121,12 @@ void PeelLayers::addLayer() {
     Layer layer;
     layer.colors = createTexture(shape_, GL_RGBA);
     layer.depths = chooseDepthTexture();
-    layer.camera = createLayerCamera(*layer.colors, *layer.depths);
+    layer.camera = createLayerCamera(*layer.colors, *layer.depths, layers_.empty());
 
     if (layers_.empty()) {
         layer.camera->setComputeNearFarMode(osg::Camera::COMPUTE_NEAR_FAR_USING_BOUNDING_VOLUMES);
         layer.camera->setCullCallback(new SkipMaskedBin);
+        layer.camera->addChild(createFrameCopyNode(*frameCopy_));
         layer.contentParent = layer.camera;
     } else {
         layer.camera->setComputeNearFarMode(osg::Camera::DO_NOT_COMPUTE_NEAR_FAR);
@@ -174,7 +177,7 @@ osg::ref_ptr<osg::Group> PeelLayers::createPeelNode(osg::Texture2D& previousDept
 void PeelLayers::addToComposite(int index) {
     const Layer& layer = layers_[index];
     const QuadPlace place = showAllLayers_ ? placeTile(2 * index + 1, shape_.numLayers) : QuadPlace();
-    compositeCamera_->addChild(index == 0 ? createOpaqueQuad(place, *layer.colors, *layer.depths)
+    compositeCamera_->addChild(index == 0 ? createOpaqueQuad(place, *layer.colors)
                                           : createColorQuad(place, *layer.colors));
     if (showAllLayers_)
         compositeCamera_->addChild(

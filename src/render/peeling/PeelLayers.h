@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/peeling/LayerQuads.h"
+
 #include <osg/Camera>
 #include <osg/TexMat>
 #include <osg/Texture2D>
@@ -9,7 +11,8 @@
 namespace kz::openscenegraph {
 
 /// The cameras and textures of a peel, for one size and one number of layers. Layer 0 takes what is opaque,
-/// layer 1 the nearest transparent surface in front of that, and each further layer the next one behind.
+/// drawn over a copy of the frame; layer 1 the nearest transparent surface in front of that, and each further
+/// layer the next one behind.
 class PeelLayers {
 public:
     struct Shape {
@@ -35,6 +38,9 @@ public:
     /// Puts the layers on the frame: the opaque one, then the others from the farthest to the nearest.
     osg::Camera& getCompositeCamera() const { return *compositeCamera_; }
 
+    /// For the opaque layer: the part of the frame that it starts from, in a framebuffer object or, for 0, in
+    /// the context's own.
+    void setFrame(GLuint framebuffer, const osg::Viewport& area) { frameCopy_->setSource(framebuffer, area); }
     /// For the transparent layers: the projection that the opaque one was drawn with.
     void setProjection(const osg::Matrixd& projection);
 
@@ -48,6 +54,7 @@ private:
     bool showAllLayers_;
     int layerOffset_;
     std::vector<Layer> layers_;
+    osg::ref_ptr<FrameCopy> frameCopy_ = new FrameCopy;
     osg::ref_ptr<osg::TexMat> depthTextureMatrix_ = new osg::TexMat;
     osg::ref_ptr<osg::Camera> compositeCamera_;
 };

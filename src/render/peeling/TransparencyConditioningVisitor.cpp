@@ -12,6 +12,8 @@
 #include <osg/Point>
 #include <osg/PolygonOffset>
 
+#include <algorithm>
+
 namespace kz::openscenegraph {
 namespace {
 
@@ -59,10 +61,14 @@ void TransparencyConditioningVisitor::StateStore::capture() {
 }
 
 void TransparencyConditioningVisitor::StateStore::condition() {
-    if ((kinds_ & PolygonOffset) && stateSet_.getAttribute(Attribute::POLYGONOFFSET)) {
-        constexpr auto factor = static_cast<float>(DepthPeelingControls::getPolygonOffsetFactor());
-        constexpr auto units = static_cast<float>(DepthPeelingControls::getPolygonOffsetUnits());
-        stateSet_.setAttribute(new osg::PolygonOffset(factor, units), Attribute::ON | Attribute::PROTECTED);
+    // The units are steps of window depth. Where a perspective squeezes the far part of the scene into the
+    // last of them, more than a face's own would push it behind what lies beyond it, or out of the range.
+    if (const auto* own =
+            dynamic_cast<const osg::PolygonOffset*>(stateSet_.getAttribute(Attribute::POLYGONOFFSET));
+        own && (kinds_ & PolygonOffset)) {
+        constexpr auto most = static_cast<float>(DepthPeelingControls::getPolygonOffsetFactor());
+        stateSet_.setAttribute(new osg::PolygonOffset(std::min(own->getFactor(), most), own->getUnits()),
+                               Attribute::ON | Attribute::PROTECTED);
     }
     if (kinds_ & Blending)
         stateSet_.setMode(GL_BLEND, Attribute::OFF);

@@ -27,8 +27,8 @@ public:
 
     /// Texts and dots, which blend only their own edges, do not count.
     bool hasTransparency() const { return foundTransparency_; }
-    /// With transparency: blending off, depth writes on, and a polygon offset that keeps a face from showing
-    /// again in the layer behind it.
+    /// With transparency: blending off and depth writes on. Faces keep their polygon offsets, but with no
+    /// more slope in them than lets a surface just behind a steep one reach the next layer.
     void conditionTransparentState();
 
     /// What the peeler does between its passes, once the state is conditioned.
