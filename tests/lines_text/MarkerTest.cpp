@@ -335,7 +335,7 @@ TEST_F(Markers, EverySymbolInABatchLooksAsItDoesAlone) {
     options.width = 200;
     options.height = 150;
     constexpr int count = 60;
-    constexpr double size = 9, edgeWidth = 2;
+    constexpr double size = 9, edgeWidth = 1.5;
     struct View {
         const char* name;
         bool perspective;
@@ -371,48 +371,53 @@ TEST_F(Markers, EverySymbolInABatchLooksAsItDoesAlone) {
         });
     };
 
+    const auto compare = [&](PrimMarkerStyle style, bool snapped, const std::vector<Point3d>& points) {
+        const auto drawWith = [&](auto addAll) {
+            auto& group = camera.add<Group>();
+            addAll([&](const std::vector<Point3d>& at, const Marker::Colors& faces) {
+                Marker& marker = addMarker(at, style, size, &group);
+                marker.setEdgeColor(black);
+                marker.setLineWidth(edgeWidth);
+                marker.setFaceColors(faces);
+                marker.setAlignVertexCenters(snapped);
+            });
+            const Image image = draw();
+            camera.removeChild(group);
+            return image;
+        };
+        const Image together =
+            drawWith([&](auto add) { add(points, Marker::makeColors(ColorBinding::Discrete, colors)); });
+        const Image apart = drawWith([&](auto add) {
+            for (int i = 0; i < count; ++i)
+                add({points[i]}, Marker::makeColors(ColorBinding::Object, {colors[i]}));
+        });
+        EXPECT_FALSE(inkBounds(together).isEmpty());
+        if (style != Cross && style != Asterisk) {
+            EXPECT_TRUE(picturesAgree(together, apart));
+            return;
+        }
+        const auto differing = differingPixels(together, apart);
+        EXPECT_LE(differing.size(), 4 * count * std::ceil(edgeWidth));
+        for (const auto& [x, y] : differing)
+            EXPECT_TRUE(isNearDiagonalEnd(x, y)) << x << ' ' << y;
+    };
+
     for (const View& view : views) {
+        camera.setNearFarSource(view.depths);
+        camera.setViewMatrix(view.perspective ? Matrix4x4d() : Matrix4x4d::createTranslation({0, 0, -200}));
+        camera.setProjectionMatrix(view.perspective
+                                       ? Matrix4x4d::createPerspective(std::numbers::pi / 3, aspect, 1, 20)
+                                       : Matrix4x4d::createOrthographic(0, 200, 0, 150, 100, 300));
         for (const bool depthSort : {false, true}) {
             camera.setDepthSort(depthSort);
-            camera.setNearFarSource(view.depths);
-            camera.setViewMatrix(view.perspective ? Matrix4x4d()
-                                                  : Matrix4x4d::createTranslation({0, 0, -200}));
-            camera.setProjectionMatrix(
-                view.perspective ? Matrix4x4d::createPerspective(std::numbers::pi / 3, aspect, 1, 20)
-                                 : Matrix4x4d::createOrthographic(0, 200, 0, 150, 100, 300));
             for (const PrimMarkerStyle style :
                  {Plus, Circle, Asterisk, Dot, Cross, Square, Diamond, TriangleDown, TriangleUp,
                   TriangleRight, TriangleLeft, FivePointStar, SixPointStar}) {
-                SCOPED_TRACE(testing::Message() << view.name << ", depth sort " << depthSort << ", style "
-                                                << static_cast<int>(style));
-                const std::vector<Point3d>& points = view.perspective ? deep : flat;
-                const auto drawWith = [&](auto addAll) {
-                    auto& group = camera.add<Group>();
-                    addAll([&](const std::vector<Point3d>& at, const Marker::Colors& faces) {
-                        Marker& marker = addMarker(at, style, size, &group);
-                        marker.setEdgeColor(black);
-                        marker.setLineWidth(edgeWidth);
-                        marker.setFaceColors(faces);
-                    });
-                    const Image image = draw();
-                    camera.removeChild(group);
-                    return image;
-                };
-                const Image together = drawWith(
-                    [&](auto add) { add(points, Marker::makeColors(ColorBinding::Discrete, colors)); });
-                const Image apart = drawWith([&](auto add) {
-                    for (int i = 0; i < count; ++i)
-                        add({points[i]}, Marker::makeColors(ColorBinding::Object, {colors[i]}));
-                });
-                EXPECT_FALSE(inkBounds(together).isEmpty());
-                const auto differing = differingPixels(together, apart);
-                if (style != Cross && style != Asterisk) {
-                    EXPECT_TRUE(picturesAgree(together, apart));
-                    continue;
+                for (const bool snapped : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << view.name << ", depth sort " << depthSort << ", style "
+                                                    << static_cast<int>(style) << ", snapped " << snapped);
+                    compare(style, snapped, view.perspective ? deep : flat);
                 }
-                EXPECT_LE(differing.size(), 4 * count * edgeWidth);
-                for (const auto& [x, y] : differing)
-                    EXPECT_TRUE(isNearDiagonalEnd(x, y)) << x << " " << y;
             }
         }
     }
