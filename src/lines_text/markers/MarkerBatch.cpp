@@ -24,9 +24,9 @@ constexpr double footprintMargin = 1;
 /// a face would cover one of them. It holds a cell for each outline, not for each part of the viewport.
 class MarkerFootprints {
 public:
-    /// Room for the outlines of that many markers.
-    explicit MarkerFootprints(std::size_t markers)
-        : slots_(std::bit_ceil(std::max<std::size_t>(2 * markers, 2))) {}
+    /// Room for the outlines of that many markers, made at the first run: a chunk of faces or of outlines
+    /// alone has no runs.
+    explicit MarkerFootprints(std::size_t markers) : markers_(markers) {}
 
     /// Forgets the outlines of the last run. A face meets an outline when their centres are nearer than
     /// `reach` along both axes; the cells are that large.
@@ -37,6 +37,8 @@ public:
         rows_ = count(viewport.height(), reach.y());
         origin_ = osg::Vec2d(viewport.x(), viewport.y()) - reach;
         reach_ = reach;
+        if (slots_.empty())
+            slots_.resize(std::bit_ceil(std::max<std::size_t>(2 * markers_, 2)));
         // Runs are counted on, so that a new one clears nothing.
         if (++run_ == 0) {
             std::ranges::fill(slots_, Slot{});
@@ -104,6 +106,7 @@ private:
         return i;
     }
 
+    std::size_t markers_;
     osg::Vec2d origin_, reach_;
     double columns_ = 0, rows_ = 0;
     std::vector<Slot> slots_;
