@@ -328,14 +328,15 @@ std::vector<std::pair<int, int>> differingPixels(const Image& a, const Image& b)
 // cameras, with depths fitted to bounds or to primitives, sorted by depth or not. In perspective the markers
 // lie from nearer than the near plane to beyond the far one, and some stand on the edges of the view.
 //
-// Wide diagonal arms of crosses and asterisks lie on the tie between lines that are widened along y and
-// along x, which rounding decides: at each end of such an arm the two may differ by as many pixels as the
-// edge is wide, within a pixel of the edge about the end. Everything else is the same.
+// Outlines wider than a pixel that run at 45 degrees, as the diagonal arms of crosses and asterisks and some
+// chords of circles do, lie on the tie between lines that are widened along y and along x, which rounding
+// decides: at each end of such a segment the two may differ by as many pixels as the edge is wide, within a
+// pixel of the edge about the end. Everything else is the same.
 TEST_F(Markers, EverySymbolInABatchLooksAsItDoesAlone) {
     options.width = 200;
     options.height = 150;
     constexpr int count = 60;
-    constexpr double size = 9, edgeWidth = 1.5;
+    constexpr double size = 13, edgeWidth = 1.5; // a circle of 12 chords, some at 45 degrees
     struct View {
         const char* name;
         bool perspective;
@@ -358,16 +359,41 @@ TEST_F(Markers, EverySymbolInABatchLooksAsItDoesAlone) {
         colors.push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91),
                           static_cast<std::uint8_t>(i * 53)});
     }
-    const auto isNearDiagonalEnd = [&](int x, int y) {
-        const double reach = 0.7071068 * size / 2;
-        return std::ranges::any_of(windows, [&](const auto& centre) {
-            const auto [cx, cy] = centre;
-            for (const double dx : {-reach, reach})
-                for (const double dy : {-reach, reach})
-                    if (std::abs(x + 0.5 - (cx + dx)) <= 1 + edgeWidth / 2 &&
-                        std::abs(y + 0.5 - (cy + dy)) <= 1 + edgeWidth / 2)
-                        return true;
-            return false;
+    /// The ends of the outline's segments that lie at 45 degrees, about the marker's centre, in pixels.
+    const auto diagonalEnds = [&](PrimMarkerStyle style, bool snapped) {
+        std::vector<std::pair<double, double>> ends;
+        const double half = size / 2;
+        if (style == Cross || style == Asterisk) {
+            const double arm = snapped ? std::round(0.7071068 * half) + 0.5 : 0.7071068 * half;
+            for (const double dx : {-arm, arm})
+                for (const double dy : {-arm, arm})
+                    ends.emplace_back(dx, dy);
+        }
+        if (style == Circle) {
+            const int chords = kz::openscenegraph::circleSegmentCount(half + edgeWidth / 2);
+            const auto rim = [&](int i) {
+                const double angle = 2 * std::numbers::pi / chords * i;
+                return std::pair(half * std::cos(angle), half * std::sin(angle));
+            };
+            for (int i = 0; i < chords; ++i) {
+                const auto [x0, y0] = rim(i);
+                const auto [x1, y1] = rim(i + 1);
+                if (std::abs(std::abs(x1 - x0) - std::abs(y1 - y0)) < 1e-6)
+                    ends.insert(ends.end(), {rim(i), rim(i + 1)});
+            }
+        }
+        return ends;
+    };
+    const auto isNearAnEnd = [&](int x, int y, const std::vector<std::pair<double, double>>& ends,
+                                 bool snapped) {
+        const double reach = 1 + edgeWidth / 2;
+        return std::ranges::any_of(windows, [&](std::pair<double, double> centre) {
+            if (snapped)
+                centre = {std::floor(centre.first) + 0.5, std::floor(centre.second) + 0.5};
+            return std::ranges::any_of(ends, [&](const std::pair<double, double>& end) {
+                return std::abs(x + 0.5 - (centre.first + end.first)) <= reach &&
+                       std::abs(y + 0.5 - (centre.second + end.second)) <= reach;
+            });
         });
     };
 
@@ -392,14 +418,15 @@ TEST_F(Markers, EverySymbolInABatchLooksAsItDoesAlone) {
                 add({points[i]}, Marker::makeColors(ColorBinding::Object, {colors[i]}));
         });
         EXPECT_FALSE(inkBounds(together).isEmpty());
-        if (style != Cross && style != Asterisk) {
+        const auto ends = diagonalEnds(style, snapped);
+        if (ends.empty()) {
             EXPECT_TRUE(picturesAgree(together, apart));
             return;
         }
         const auto differing = differingPixels(together, apart);
-        EXPECT_LE(differing.size(), 4 * count * std::ceil(edgeWidth));
+        EXPECT_LE(differing.size(), ends.size() * count * std::ceil(edgeWidth));
         for (const auto& [x, y] : differing)
-            EXPECT_TRUE(isNearDiagonalEnd(x, y)) << x << ' ' << y;
+            EXPECT_TRUE(isNearAnEnd(x, y, ends, snapped)) << x << ' ' << y;
     };
 
     for (const View& view : views) {

@@ -34,9 +34,10 @@ struct MarkerBatchPart {
 ///
 /// Eye coordinates are worked out in double precision and rounded once, where a marker's own nodes let
 /// OpenGL multiply by a single-precision matrix. The pixels are the same, but where a vertex falls exactly on
-/// a pixel's edge or centre, and at the ends of the diagonal arms of crosses and asterisks wider than a
-/// pixel, which lie on the tie between lines widened along y and along x: there as many pixels as the edge
-/// is wide may differ, within a pixel of the edge about each end.
+/// a point at which a pixel is sampled, and at the ends of outline segments wider than a pixel that run at 45
+/// degrees, as the diagonal arms of crosses and asterisks and some chords of circles do: these lie on the tie
+/// between lines widened along y and along x, and at each end as many pixels as the edge is wide may differ,
+/// within a pixel of the edge about the end.
 ///
 /// The chunk's children must be the screen nodes, each holding the face part and then the edge part of those
 /// that are built. A part that is not drawn in one call, because its markers lie in different bins or in a
