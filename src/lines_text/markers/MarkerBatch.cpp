@@ -5,14 +5,17 @@
 #include "lines_text/VisitorView.h"
 #include "scene/VisitorRecords.h"
 
+#include <osg/Viewport>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kz::openscenegraph {
 namespace {
