@@ -3,6 +3,8 @@
 #include "support/Listeners.h"
 #include "vy/Typed.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <numbers>
 
@@ -309,6 +311,198 @@ TEST_F(Markers, ManyLookAsTheyDoOneByOne) {
             EXPECT_TRUE(picturesAgree(together, apart));
             EXPECT_EQ(inkBounds(together), Rectangle2i(5, 15, 95, 85));
         }
+    }
+}
+
+/// Where the two pictures differ.
+std::vector<std::pair<int, int>> differingPixels(const Image& a, const Image& b) {
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.at(x, y) != b.at(x, y))
+                pixels.emplace_back(x, y);
+    return pixels;
+}
+
+// Every symbol in a batch looks as it does alone, which its own nodes draw, in orthographic and perspective
+// cameras, with depths fitted to bounds or to primitives, sorted by depth or not. In perspective the markers
+// lie from nearer than the near plane to beyond the far one, and some stand on the edges of the view.
+//
+// Outlines wider than a pixel that run at 45 degrees, as the diagonal arms of crosses and asterisks and some
+// chords of circles do, lie on the tie between lines that are widened along y and along x, which rounding
+// decides: at each end of such a segment the two may differ by as many pixels as the edge is wide, within a
+// pixel of the edge about the end. Everything else is the same.
+TEST_F(Markers, EverySymbolInABatchLooksAsItDoesAlone) {
+    options.width = 200;
+    options.height = 150;
+    constexpr int count = 60;
+    constexpr double size = 13, edgeWidth = 1.5; // a circle of 12 chords, some at 45 degrees
+    struct View {
+        const char* name;
+        bool perspective;
+        NearFarSource depths;
+    };
+    const View views[] = {{"orthographic", false, NearFarSource::BoundingVolumes},
+                          {"perspective, bounds", true, NearFarSource::BoundingVolumes},
+                          {"perspective, primitives", true, NearFarSource::Primitives}};
+    const double tanHalf = std::tan(std::numbers::pi / 6), aspect = 200.0 / 150;
+    std::vector<Point3d> flat, deep;
+    std::vector<std::pair<double, double>> windows; ///< where each lands, in pixels from the lower left
+    std::vector<Color4b> colors;
+    for (int i = 0; i < count; ++i) {
+        // A row of columns that overlap a little, the last ones beyond the right edge.
+        const double x = 6.137 + i % 20 * 10.3, y = 30.291 + i / 20 * 45 + (i % 3) * 3;
+        flat.push_back({x, y, 0.1 * i});
+        const double distance = 0.3 + i * 0.7, ndcX = x / 100 - 1, ndcY = y / 75 - 1;
+        deep.push_back({ndcX * distance * tanHalf * aspect, ndcY * distance * tanHalf, -distance});
+        windows.emplace_back(x, y);
+        colors.push_back({static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91),
+                          static_cast<std::uint8_t>(i * 53)});
+    }
+    /// The ends of the outline's segments that lie at 45 degrees, about the marker's centre, in pixels.
+    const auto diagonalEnds = [&](PrimMarkerStyle style, bool snapped) {
+        std::vector<std::pair<double, double>> ends;
+        const double half = size / 2;
+        if (style == Cross || style == Asterisk) {
+            const double arm = snapped ? std::round(0.7071068 * half) + 0.5 : 0.7071068 * half;
+            for (const double dx : {-arm, arm})
+                for (const double dy : {-arm, arm})
+                    ends.emplace_back(dx, dy);
+        }
+        if (style == Circle) {
+            const int chords = kz::openscenegraph::circleSegmentCount(half + edgeWidth / 2);
+            const auto rim = [&](int i) {
+                const double angle = 2 * std::numbers::pi / chords * i;
+                return std::pair(half * std::cos(angle), half * std::sin(angle));
+            };
+            for (int i = 0; i < chords; ++i) {
+                const auto [x0, y0] = rim(i);
+                const auto [x1, y1] = rim(i + 1);
+                if (std::abs(std::abs(x1 - x0) - std::abs(y1 - y0)) < 1e-6)
+                    ends.insert(ends.end(), {rim(i), rim(i + 1)});
+            }
+        }
+        return ends;
+    };
+    const auto isNearAnEnd = [&](int x, int y, const std::vector<std::pair<double, double>>& ends,
+                                 bool snapped) {
+        const double reach = 1 + edgeWidth / 2;
+        return std::ranges::any_of(windows, [&](std::pair<double, double> centre) {
+            if (snapped)
+                centre = {std::floor(centre.first) + 0.5, std::floor(centre.second) + 0.5};
+            return std::ranges::any_of(ends, [&](const std::pair<double, double>& end) {
+                return std::abs(x + 0.5 - (centre.first + end.first)) <= reach &&
+                       std::abs(y + 0.5 - (centre.second + end.second)) <= reach;
+            });
+        });
+    };
+
+    const auto compare = [&](PrimMarkerStyle style, bool snapped, const std::vector<Point3d>& points) {
+        const auto drawWith = [&](auto addAll) {
+            auto& group = camera.add<Group>();
+            addAll([&](const std::vector<Point3d>& at, const Marker::Colors& faces) {
+                Marker& marker = addMarker(at, style, size, &group);
+                marker.setEdgeColor(black);
+                marker.setLineWidth(edgeWidth);
+                marker.setFaceColors(faces);
+                marker.setAlignVertexCenters(snapped);
+            });
+            const Image image = draw();
+            camera.removeChild(group);
+            return image;
+        };
+        const Image together =
+            drawWith([&](auto add) { add(points, Marker::makeColors(ColorBinding::Discrete, colors)); });
+        const Image apart = drawWith([&](auto add) {
+            for (int i = 0; i < count; ++i)
+                add({points[i]}, Marker::makeColors(ColorBinding::Object, {colors[i]}));
+        });
+        EXPECT_FALSE(inkBounds(together).isEmpty());
+        const auto ends = diagonalEnds(style, snapped);
+        if (ends.empty()) {
+            EXPECT_TRUE(picturesAgree(together, apart));
+            return;
+        }
+        const auto differing = differingPixels(together, apart);
+        EXPECT_LE(differing.size(), ends.size() * count * std::ceil(edgeWidth));
+        for (const auto& [x, y] : differing)
+            EXPECT_TRUE(isNearAnEnd(x, y, ends, snapped)) << x << ' ' << y;
+    };
+
+    for (const View& view : views) {
+        camera.setNearFarSource(view.depths);
+        camera.setViewMatrix(view.perspective ? Matrix4x4d() : Matrix4x4d::createTranslation({0, 0, -200}));
+        camera.setProjectionMatrix(view.perspective
+                                       ? Matrix4x4d::createPerspective(std::numbers::pi / 3, aspect, 1, 20)
+                                       : Matrix4x4d::createOrthographic(0, 200, 0, 150, 100, 300));
+        for (const bool depthSort : {false, true}) {
+            camera.setDepthSort(depthSort);
+            for (const PrimMarkerStyle style :
+                 {Plus, Circle, Asterisk, Dot, Cross, Square, Diamond, TriangleDown, TriangleUp,
+                  TriangleRight, TriangleLeft, FivePointStar, SixPointStar}) {
+                for (const bool snapped : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << view.name << ", depth sort " << depthSort << ", style "
+                                                    << static_cast<int>(style) << ", snapped " << snapped);
+                    compare(style, snapped, view.perspective ? deep : flat);
+                }
+            }
+        }
+    }
+}
+
+// What orders the faces and outlines of a marker object follows its markers, not the area of the canvas:
+// here, two markers on a canvas of 1000 x 750 pixels take some 26 KiB with their nodes and their objects.
+TEST_F(Markers, TakeMemoryForTheirMarkersNotForTheCanvas) {
+    options.width = 1000;
+    options.height = 750;
+    camera.setProjectionMatrix(Matrix4x4d::createOrthographic(0, 1000, 0, 750, 100, 300));
+    draw();
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<double>(info.uordblks + info.hblkhd);
+    };
+    const double before = heap();
+    constexpr int objects = 400;
+    for (int i = 0; i < objects; ++i)
+        addMarker({{10.0 + 2 * i, 20}, {30.0 + 2 * i, 700}}, Square, 10 / 0.78).setEdgeColor(black);
+    EXPECT_FALSE(inkBounds(draw()).isEmpty());
+    EXPECT_LT((heap() - before) / objects, 64 * 1024);
+}
+
+// A chunk's outlines add nothing to a depth range fitted to triangles, where each marker's own do.
+TEST_F(Markers, AllShowWhenTheDepthRangeIsFittedToPrimitives) {
+    camera.setViewMatrix({});
+    camera.setProjectionMatrix(Matrix4x4d::createPerspective(std::numbers::pi / 2, 1, 1, 20));
+    camera.setNearFarSource(NearFarSource::Primitives);
+    constexpr int count = 12;
+    std::vector<Point3d> points;
+    for (int i = 0; i < count; ++i) {
+        const double distance = 0.5 + i * 59.5 / (count - 1);
+        points.push_back({(-0.88 + 0.16 * i) * distance, 0, -distance});
+    }
+    const auto shown = [&](const Image& image) {
+        int markers = 0;
+        for (int i = 0; i < count; ++i) {
+            bool inked = false;
+            for (int x = 3 + 8 * i; x <= 9 + 8 * i; ++x)
+                for (int y = 46; y <= 54; ++y)
+                    inked = inked || image.at(x, y) != white;
+            markers += inked;
+        }
+        return markers;
+    };
+    for (const PrimMarkerStyle style : {Plus, Circle, Square}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        Marker& marker = addMarker(points, style, 5);
+        if (style != Square) {
+            marker.setFaceColors({});
+            marker.setEdgeColor(black);
+        }
+        for (const bool depthSort : {false, true}) {
+            camera.setDepthSort(depthSort);
+            EXPECT_EQ(shown(draw()), count) << "depth sort " << depthSort;
+        }
+        camera.removeChild(marker);
     }
 }
 

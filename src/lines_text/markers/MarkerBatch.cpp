@@ -3,19 +3,19 @@
 #include "lines_text/LineWidth.h"
 #include "lines_text/ScreenCoords.h"
 #include "lines_text/VisitorView.h"
-#include "scene/NodeRecords.h"
 #include "scene/VisitorRecords.h"
 
-#include <osg/Geometry>
-#include <osg/Material>
+#include <osg/Viewport>
 #include <osgUtil/CullVisitor>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <optional>
-#include <span>
+#include <utility>
+#include <vector>
 
 namespace kz::openscenegraph {
 namespace {
@@ -23,145 +23,118 @@ namespace {
 /// In window pixels about a shape: what the rasteriser may add for its samples and for the ends of lines.
 constexpr double footprintMargin = 1;
 
-/// A shape as separate triangles or lines, so that one call draws it for many markers.
-struct SeparatePrimitives {
-    GLenum mode = GL_TRIANGLES;
-    std::vector<osg::Vec3f> vertices;
-    std::vector<GLuint> indices;
-    bool complete = true; ///< false for a mode that markers do not use
+/// The centres of the outlines of the current run of markers, in window pixels, so that a run can end before
+/// a face would cover one of them. It holds a cell for each outline, not for each part of the viewport.
+class MarkerFootprints {
+public:
+    /// Room for the outlines of that many markers, made at the first run: a chunk of faces or of outlines
+    /// alone has no runs.
+    explicit MarkerFootprints(std::size_t markers) : markers_(markers) {}
+
+    /// Forgets the outlines of the last run. A face meets an outline when their centres are nearer than
+    /// `reach` along both axes; the cells are that large.
+    void startRun(const osg::Viewport& viewport, const osg::Vec2d& reach) {
+        // A ring of cells about the viewport holds the outlines that reach into it.
+        const auto count = [](double length, double cell) { return std::ceil(length / cell) + 2; };
+        columns_ = count(viewport.width(), reach.x());
+        rows_ = count(viewport.height(), reach.y());
+        origin_ = osg::Vec2d(viewport.x(), viewport.y()) - reach;
+        reach_ = reach;
+        if (slots_.empty())
+            slots_.resize(std::bit_ceil(std::max<std::size_t>(2 * markers_, 2)));
+        // Runs are counted on, so that a new one clears nothing.
+        if (++run_ == 0) {
+            std::ranges::fill(slots_, Slot{});
+            run_ = 1;
+        }
+    }
+
+    bool meetsOutline(const osg::Vec2d& faceCentre) const {
+        const std::optional<Cell> cell = cellOf(faceCentre);
+        if (!cell)
+            return false;
+        for (int row = cell->row - 1; row <= cell->row + 1; ++row) {
+            for (int column = cell->column - 1; column <= cell->column + 1; ++column) {
+                const Slot& slot = slots_[probe({column, row})];
+                if (slot.run == run_ && std::abs(slot.centre.x() - faceCentre.x()) < reach_.x() &&
+                    std::abs(slot.centre.y() - faceCentre.y()) < reach_.y())
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    /// Whether an outline there would share a cell with another one of the run, which it cannot join.
+    bool isCellTaken(const osg::Vec2d& centre) const {
+        const std::optional<Cell> cell = cellOf(centre);
+        return cell && slots_[probe(*cell)].run == run_;
+    }
+
+    void addOutline(const osg::Vec2d& centre) {
+        if (const std::optional<Cell> cell = cellOf(centre))
+            slots_[probe(*cell)] = {run_, *cell, centre};
+    }
+
+private:
+    struct Cell {
+        int column = 0, row = 0;
+    };
+    /// One outline at most to a cell: two of a run lie at least the reach apart, since a face lies about
+    /// each.
+    struct Slot {
+        std::uint32_t run = 0;
+        Cell cell;
+        osg::Vec2d centre;
+    };
+
+    /// Nothing beyond the viewport and the reach about it, where no mark falls within the viewport.
+    std::optional<Cell> cellOf(const osg::Vec2d& centre) const {
+        const osg::Vec2d cell = componentDivide(centre - origin_, reach_);
+        const double column = std::floor(cell.x()), row = std::floor(cell.y());
+        if (!(column >= 0 && column < columns_ && row >= 0 && row < rows_)) // NaN too
+            return std::nullopt;
+        return Cell{static_cast<int>(column), static_cast<int>(row)};
+    }
+
+    /// The cell's slot in this run, or the free one where it would go. A run holds at most one outline for
+    /// each marker, which fill half the slots at most.
+    std::size_t probe(const Cell& cell) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = (static_cast<std::size_t>(cell.column) * 73856093U ^
+                         static_cast<std::size_t>(cell.row) * 19349663U) &
+                        mask;
+        while (slots_[i].run == run_ &&
+               (slots_[i].cell.column != cell.column || slots_[i].cell.row != cell.row))
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    std::size_t markers_;
+    osg::Vec2d origin_, reach_;
+    double columns_ = 0, rows_ = 0;
+    std::vector<Slot> slots_;
+    std::uint32_t run_ = 0;
 };
 
-/// The end of a fan's outline, which leaves out a last corner that closes it.
-unsigned ringEnd(const osg::Vec3Array& vertices, const osg::PrimitiveSet& fan) {
-    const unsigned count = fan.getNumIndices();
-    return count > 2 && vertices[fan.index(count - 1)] == vertices[fan.index(1)] ? count - 1 : count;
-}
-
-/// Whether a fan's outline turns the same way at every corner, so that any corner of it can be the hub.
-bool isConvexRing(const osg::Vec3Array& vertices, const osg::PrimitiveSet& fan) {
-    const unsigned end = ringEnd(vertices, fan), corners = end - 1;
-    if (corners < 3)
-        return false;
-    const auto corner = [&](unsigned k) { return vertices[fan.index(1 + k % corners)]; };
-    bool left = false, right = false;
-    for (unsigned k = 0; k < corners; ++k) {
-        const osg::Vec3f a = corner(k + 1) - corner(k), b = corner(k + 2) - corner(k + 1);
-        const float turn = a.x() * b.y() - a.y() * b.x();
-        left = left || turn >= 0;
-        right = right || turn <= 0;
-    }
-    return left != right;
-}
-
-/// Keeps the vertices that the indices name, in their order.
-void dropUnusedVertices(SeparatePrimitives& primitives) {
-    std::vector<GLuint> place(primitives.vertices.size(), std::numeric_limits<GLuint>::max());
-    std::vector<osg::Vec3f> used;
-    for (GLuint& index : primitives.indices) {
-        if (place[index] == std::numeric_limits<GLuint>::max()) {
-            place[index] = static_cast<GLuint>(used.size());
-            used.push_back(primitives.vertices[index]);
-        }
-        index = place[index];
-    }
-    primitives.vertices = std::move(used);
-}
-
-SeparatePrimitives separate(const osg::Geometry& shape) {
-    SeparatePrimitives out;
-    const auto* vertices = dynamic_cast<const osg::Vec3Array*>(shape.getVertexArray());
-    if (vertices)
-        out.vertices.assign(vertices->begin(), vertices->end());
-    for (unsigned s = 0; s < shape.getNumPrimitiveSets(); ++s) {
-        const osg::PrimitiveSet& set = *shape.getPrimitiveSet(s);
-        const unsigned count = set.getNumIndices();
-        const auto add = [&](std::initializer_list<unsigned> corners) {
-            for (const unsigned i : corners)
-                out.indices.push_back(set.index(i % count));
-        };
-        switch (vertices ? set.getMode() : GL_NONE) {
-        case GL_TRIANGLES:
-            for (unsigned i = 0; i + 2 < count; i += 3)
-                add({i, i + 1, i + 2});
-            break;
-        case GL_QUADS:
-            for (unsigned i = 0; i + 3 < count; i += 4)
-                add({i, i + 1, i + 2, i, i + 2, i + 3});
-            break;
-        case GL_TRIANGLE_FAN:
-            if (isConvexRing(*vertices, set)) {
-                // Its own corner serves as well as the centre, with two triangles fewer.
-                for (unsigned i = 2; i + 1 < ringEnd(*vertices, set); ++i)
-                    add({1, i, i + 1});
-            } else {
-                for (unsigned i = 1; i + 1 < count; ++i)
-                    add({0, i, i + 1});
-            }
-            break;
-        case GL_LINES:
-            out.mode = GL_LINES;
-            for (unsigned i = 0; i + 1 < count; i += 2)
-                add({i, i + 1});
-            break;
-        case GL_LINE_LOOP:
-            out.mode = GL_LINES;
-            for (unsigned i = 0; count > 1 && i < count; ++i)
-                add({i, i + 1});
-            break;
-        default: out.complete = false;
-        }
-    }
-    dropUnusedVertices(out);
-    return out;
-}
-
 /// A part as the batch draws it.
-struct Part {
-    Part(MarkerBatchPart part, const osg::Group& chunk, unsigned child)
-        : geode(part.geode), colors(std::move(part.colors)), child(child) {
-        const osg::Geometry* shape =
-            geode && geode->getNumDrawables() == 1 ? geode->getDrawable(0)->asGeometry() : nullptr;
-        if (!shape)
+struct Part : MarkerBatchPart {
+    Part(MarkerBatchPart part, unsigned child) : MarkerBatchPart(std::move(part)), child(child) {
+        if (!geode)
             return;
-        shapeState = const_cast<osg::StateSet*>(shape->getStateSet());
-        primitives = separate(*shape);
-        sphere = geode->getBound();
-        box = shape->getBoundingBox();
-        for (const osg::Vec3f& v : primitives.vertices)
+        box = shape.geometry->getBoundingBox();
+        for (const osg::Vec3f& v : shape.separate.vertices)
             reach = std::max<double>({reach, std::abs(v.x()), std::abs(v.y())});
-        if (!colors.empty() && chunk.getNumChildren() > 0)
-            if (const osg::Group* screen = chunk.getChild(0)->asGroup();
-                screen && child < screen->getNumChildren())
-                colorState = const_cast<osg::StateSet*>(screen->getChild(child)->getStateSet());
-        if (const auto width = findUserData<LineWidthUserData>(*geode))
-            widthRecord = width;
-        const osg::StateSet* shared = geode->getStateSet();
-        if (const auto* material = shared ? dynamic_cast<const osg::Material*>(
-                                                shared->getAttribute(osg::StateAttribute::MATERIAL))
-                                          : nullptr)
-            color = material->getDiffuse(osg::Material::FRONT);
     }
 
-    bool isBuilt() const { return geode.valid(); }
-    bool isDrawable() const { return !primitives.indices.empty(); }
-    bool isColored() const { return !colors.empty() || color; }
+    bool isDrawable() const { return geode && !colors.empty() && !shape.separate.indices.empty(); }
+    const osg::Vec4f& colorOf(unsigned index) const {
+        return colors.size() == 1 ? colors.front() : colors[index];
+    }
     /// All of the chunk's markers are, or none, or the part is not batched.
-    bool isTranslucent() const {
-        return (colors.empty() ? color.value_or(osg::Vec4f()) : colors.front()).a() < 1;
-    }
-    /// Of the part's colour groups, or of its geode.
-    osg::StateSet* getColorState() const { return colorState ? colorState.get() : geode->getStateSet(); }
+    bool isTranslucent() const { return colors.front().a() < 1; }
+    osg::StateSet* getShapeState() const { return shape.geometry->getStateSet(); }
 
-    osg::ref_ptr<osg::Geode> geode;
-    std::vector<osg::Vec4f> colors;
     unsigned child; ///< among the screen node's children
-    osg::ref_ptr<osg::StateSet> shapeState;
-    osg::ref_ptr<osg::StateSet>
-        colorState; ///< the first marker's colour group's, which all share but for colour
-    osg::ref_ptr<const LineWidthUserData> widthRecord;
-    std::optional<osg::Vec4f> color; ///< the geode's, for all markers
-    SeparatePrimitives primitives;
-    osg::BoundingSphere sphere;
     osg::BoundingBox box;
     double reach = 0; ///< in the shape's units, from the centre
 };
@@ -172,12 +145,6 @@ enum PartIndex : std::size_t { Faces = 0, Edges = 1 };
 struct ChunkArrays {
     osg::ref_ptr<osg::Vec3Array> vertices = new osg::Vec3Array;
     osg::ref_ptr<osg::Vec4Array> colors = new osg::Vec4Array;
-};
-
-/// One part of the markers of a run.
-struct PartRun {
-    osg::ref_ptr<osg::DrawElementsUInt> indices;
-    osg::BoundingBox box;
 };
 
 /// The batch knows its drawables' boxes before OpenGL gets them, and a second pass over the vertices would
@@ -203,148 +170,163 @@ public:
         if (!inverseModelView_.invert(view_.modelView))
             return; // no marker has a place in this view
         for (std::size_t p : {Faces, Edges})
-            shown_[p] =
-                parts_[p].isBuilt() && parts_[p].isDrawable() && cull_.validNodeMask(*parts_[p].geode);
-        if (shown_[Edges] && parts_[Edges].widthRecord)
-            rescaleLineWidth(*parts_[Edges].shapeState, *parts_[Edges].widthRecord, cull_);
-        orderShows_ = shown_[Faces] && shown_[Edges];
-        if (orderShows_)
+            shown_[p] = parts_[p].isDrawable() && cull_.validNodeMask(*parts_[p].geode);
+        if (!shown_[Faces] && !shown_[Edges])
+            return;
+        if (shown_[Edges])
+            rescaleLineWidth(*parts_[Edges].getShapeState(), *parts_[Edges].width, cull_);
+        ordered_ = shown_[Faces] && shown_[Edges];
+        if (ordered_)
             startFootprints();
-        // The parts of a run can then be drawn in one go, under a state that serves both.
-        merged_ = orderShows_ && parts_[Faces].isColored() && parts_[Edges].isColored();
-        reserve(chunk.getNumChildren());
+        colorPerVertex_ = ordered_ || parts_[shown_[Faces] ? Faces : Edges].colors.size() > 1;
+        takeFrustum();
 
-        const osg::CullingSet& frustum = cull_.getProjectionCullingStack().back();
-        if (frustum.getCullingMask() & osg::CullingSet::VIEW_FRUSTUM_CULLING)
-            takeEyePlanes(frustum.getFrustum());
-
-        for (unsigned i = 0; i < chunk.getNumChildren(); ++i)
-            addMarker(static_cast<ScreenCoords&>(*chunk.getChild(i)), i);
-        endRun();
-        handOverChunk();
+        const unsigned count = chunk.getNumChildren();
+        reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            if (!addMarker(static_cast<ScreenCoords&>(*chunk.getChild(i)), i))
+                reserve(count - i - 1);
+        handOver();
     }
 
 private:
+    /// Where the arrays and the runs end.
+    struct Mark {
+        std::size_t vertices, colors;
+        std::array<std::size_t, 2> indices;
+    };
+
+    /// Only where the view culls by its frustum alone can a shape that lies wholly inside it be taken as
+    /// drawn without a cull of its own. Nothing in the library makes occluders.
+    void takeFrustum() {
+        osg::CullingSet& view = cull_.getProjectionCullingStack().back();
+        const osg::CullingSet::Mask mask = view.getCullingMask();
+        if ((mask & osg::CullingSet::VIEW_FRUSTUM_CULLING) &&
+            !(mask & osg::CullingSet::SMALL_FEATURE_CULLING))
+            frustum_ = view.getFrustum();
+    }
+
     void reserve(std::size_t markers) {
         for (std::size_t p : {Faces, Edges}) {
-            const SeparatePrimitives& shape = parts_[p].primitives;
-            ChunkArrays& arrays = arrays_[merged_ ? Faces : p];
             if (!shown_[p])
                 continue;
-            arrays.vertices->reserve(arrays.vertices->capacity() + markers * shape.vertices.size());
-            if (merged_ || !parts_[p].colors.empty())
-                arrays.colors->reserve(arrays.colors->capacity() + markers * shape.vertices.size());
+            const std::size_t vertices = markers * parts_[p].shape.separate.vertices.size();
+            arrays_.vertices->reserve(arrays_.vertices->size() + vertices);
+            if (colorPerVertex_)
+                arrays_.colors->reserve(arrays_.colors->size() + vertices);
         }
     }
 
     void startFootprints() {
         const osg::Vec2d scale = view_.pixelScale * pixelsPerPoint_;
-        const float edgeWidth = getLineWidth(*parts_[Edges].shapeState);
+        const float edgeWidth = getLineWidth(*parts_[Edges].getShapeState());
         const double margins = edgeWidth / 2 + 2 * footprintMargin;
         reach_ = scale * (parts_[Faces].reach + parts_[Edges].reach) + osg::Vec2d(margins, margins);
         footprints_.startRun(*cull_.getViewport(), reach_);
     }
 
-    void takeEyePlanes(const osg::Polytope& frustum) {
-        unsigned selector = 1;
-        for (const osg::Plane& plane : frustum.getPlaneList()) {
-            if (frustum.getCurrentMask() & selector)
-                eyePlanes_.push_back(plane);
-            selector <<= 1;
-        }
-    }
-
-    void addMarker(ScreenCoords& screen, unsigned index) {
+    /// False when the marker was left to the cull visitor.
+    bool addMarker(ScreenCoords& screen, unsigned index) {
         if (!cull_.validNodeMask(screen) || !screen.place(view_, inverseModelView_))
-            return;
+            return true;
         if (screen.getClipTest() && screen.isAnchorClipped(cull_, cull_))
-            return;
+            return true;
         toEye_ = screen.getMatrix() * view_.modelView;
         isAffine_ = toEye_(0, 3) == 0 && toEye_(1, 3) == 0 && toEye_(2, 3) == 0 && toEye_(3, 3) == 1;
-        planesPlaced_ = false;
         const std::array drawn{isDrawn(Faces, screen), isDrawn(Edges, screen)};
+        if (!drawn[Faces] && !drawn[Edges])
+            return true;
 
-        if (orderShows_) {
+        osg::Vec2d at;
+        if (ordered_) {
             const osg::Vec3d centre = project(toEye_.getTrans(), toWindow_);
-            const osg::Vec2d at(centre.x(), centre.y());
+            at.set(centre.x(), centre.y());
             if ((drawn[Faces] && footprints_.meetsOutline(at)) ||
                 (drawn[Edges] && footprints_.isCellTaken(at))) {
                 endRun();
                 footprints_.startRun(*cull_.getViewport(), reach_);
             }
-            if (drawn[Edges])
-                footprints_.addOutline(at);
+        }
+        const Mark mark = markEnds();
+        std::array<osg::BoundingBox, 2> boxes;
+        osg::BoundingBox box;
+        for (std::size_t p : {Faces, Edges}) {
+            if (drawn[p]) {
+                boxes[p] = append(p, index);
+                box.expandBy(boxes[p]);
+            }
+        }
+        if (!isWhollyInView(box) || !takeDepths(drawn)) {
+            cutBack(mark);
+            handOver();
+            screen.accept(cull_);
+            if (ordered_)
+                footprints_.startRun(*cull_.getViewport(), reach_);
+            return false;
         }
         for (std::size_t p : {Faces, Edges})
-            if (drawn[p])
-                append(p, index);
+            runBoxes_[p].expandBy(boxes[p]);
+        if (ordered_ && drawn[Edges])
+            footprints_.addOutline(at);
+        return true;
     }
 
     /// As a cull of the screen node's children would find it.
-    bool isDrawn(std::size_t p, const ScreenCoords& screen) {
+    bool isDrawn(std::size_t p, const ScreenCoords& screen) const {
         const Part& part = parts_[p];
-        if (!shown_[p] || part.child >= screen.getNumChildren() ||
-            !cull_.validNodeMask(*screen.getChild(part.child)))
-            return false;
-        return isInView(part) && !isBehindEye(part.box);
+        return shown_[p] && part.child < screen.getNumChildren() &&
+               cull_.validNodeMask(*screen.getChild(part.child));
     }
 
-    /// As a cull finds the part's sphere and box against the frustum in the marker's coordinates. One whose
-    /// centre lies within every plane passes, so that only those about the edges need the frustum moved.
-    bool isInView(const Part& part) {
-        const osg::Vec3d centre = osg::Vec3d(part.sphere.center()) * toEye_;
-        if (std::ranges::all_of(eyePlanes_,
-                                [&](const osg::Plane& plane) { return plane.distance(centre) >= 0; }))
+    /// Where a cull of the marker's own nodes would find that no plane of the frustum cuts its shapes, and so
+    /// take their depths from their boxes. A box in the marker's coordinates and its image in the eye's meet
+    /// the same planes, since the marker's matrix only scales and moves.
+    bool isWhollyInView(const osg::BoundingBox& box) {
+        return frustum_ && box.valid() && frustum_->containsAllOf(box);
+    }
+
+    /// As a cull does for each drawable that it keeps: it also drops one that lies wholly behind the eye.
+    bool takeDepths(const std::array<bool, 2>& drawn) {
+        if (cull_.getComputeNearFarMode() == osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR)
             return true;
-        if (!std::exchange(planesPlaced_, true))
-            placePlanes();
-        return std::ranges::none_of(localPlanes_, [&](const osg::Plane& plane) {
-            return plane.intersect(part.sphere) < 0 || plane.intersect(part.box) < 0;
+        return std::ranges::all_of(std::array{Faces, Edges}, [&](std::size_t p) {
+            return !drawn[p] || cull_.updateCalculatedNearFar(toEye_, parts_[p].box);
         });
     }
 
-    /// A cull that computes the near and far planes drops a drawable that lies wholly behind the eye.
-    bool isBehindEye(const osg::BoundingBox& box) const {
-        if (cull_.getComputeNearFarMode() == osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR || !box.valid())
-            return false;
-        const auto distance = [&](const osg::Vec3d& v) {
-            return -(toEye_(0, 2) * v.x() + toEye_(1, 2) * v.y() + toEye_(2, 2) * v.z() + toEye_(3, 2));
-        };
-        // The farthest corner lies no nearer than the centre.
-        if (distance(box.center()) >= 0)
-            return false;
-        double farthest = -std::numeric_limits<double>::infinity();
-        for (unsigned i = 0; i < 8; ++i)
-            farthest = std::max(farthest, distance(box.corner(i)));
-        return farthest < 0;
+    Mark markEnds() const {
+        const auto size = [&](std::size_t p) { return runs_[p] ? runs_[p]->size() : 0; };
+        return {arrays_.vertices->size(), arrays_.colors->size(), {size(Faces), size(Edges)}};
     }
 
-    /// The frustum in the marker's coordinates, as a cull pushing its matrix would have it.
-    void placePlanes() {
-        localPlanes_ = eyePlanes_;
-        for (osg::Plane& plane : localPlanes_)
-            plane.transformProvidingInverse(toEye_);
+    void cutBack(const Mark& mark) {
+        arrays_.vertices->resize(mark.vertices);
+        arrays_.colors->resize(mark.colors);
+        for (std::size_t p : {Faces, Edges})
+            if (runs_[p])
+                runs_[p]->resize(mark.indices[p]);
     }
 
-    void append(std::size_t p, unsigned index) {
+    /// The box of the vertices that it adds.
+    osg::BoundingBox append(std::size_t p, unsigned index) {
         const Part& part = parts_[p];
-        ChunkArrays& arrays = arrays_[merged_ ? Faces : p];
-        PartRun& run = runs_[p];
-        if (!run.indices)
-            run.indices = new osg::DrawElementsUInt(part.primitives.mode);
-        const auto first = static_cast<GLuint>(arrays.vertices->size());
-        for (const osg::Vec3f& v : part.primitives.vertices) {
-            arrays.vertices->push_back(isAffine_ ? toEyeAffine(v) : osg::Vec3f(osg::Vec3d(v) * toEye_));
-            run.box.expandBy(arrays.vertices->back());
+        const SeparatePrimitives& shape = part.shape.separate;
+        osg::ref_ptr<osg::DrawElementsUInt>& run = runs_[p];
+        if (!run)
+            run = new osg::DrawElementsUInt(shape.mode);
+        osg::BoundingBox box;
+        const auto first = static_cast<GLuint>(arrays_.vertices->size());
+        for (const osg::Vec3f& v : shape.vertices) {
+            arrays_.vertices->push_back(isAffine_ ? toEyeAffine(v) : osg::Vec3f(osg::Vec3d(v) * toEye_));
+            box.expandBy(arrays_.vertices->back());
         }
-        const std::size_t end = run.indices->size();
-        run.indices->resize(end + part.primitives.indices.size());
-        std::ranges::transform(part.primitives.indices,
-                               run.indices->begin() + static_cast<std::ptrdiff_t>(end),
+        const std::size_t end = run->size();
+        run->resize(end + shape.indices.size());
+        std::ranges::transform(shape.indices, run->begin() + static_cast<std::ptrdiff_t>(end),
                                [&](GLuint i) { return first + i; });
-        if (!part.colors.empty() || merged_)
-            arrays.colors->insert(arrays.colors->end(), part.primitives.vertices.size(),
-                                  part.colors.empty() ? *part.color : part.colors[index]);
+        if (colorPerVertex_)
+            arrays_.colors->insert(arrays_.colors->end(), shape.vertices.size(), part.colorOf(index));
+        return box;
     }
 
     /// The same as multiplying by the matrix, without the division by w.
@@ -357,71 +339,66 @@ private:
 
     /// Closes the run. Its faces come before its edges, and before the next run.
     void endRun() {
-        if (!merged_)
+        for (std::size_t p : {Faces, Edges}) {
+            if (runs_[p] && !runs_[p]->empty())
+                pending_.push_back(runs_[p]);
+            runs_[p] = nullptr;
+            pendingBox_.expandBy(runBoxes_[p]);
+            runBoxes_[p].init();
+        }
+    }
+
+    /// The runs so far, in one drawable, under the same state as each marker's part. The cull has taken the
+    /// markers' depths one by one, so the drawable goes into the render graph as it is, and what it holds
+    /// stays as it was handed over: the next runs get arrays of their own.
+    void handOver() {
+        endRun();
+        if (pending_.empty())
             return;
-        for (PartRun& run : runs_) {
-            if (run.indices)
-                pending_.push_back(run.indices);
-            pendingBox_.expandBy(run.box);
-        }
-        runs_ = {};
-    }
-
-    /// Under the same state as each marker's part.
-    void handOverChunk() {
-        cull_.pushModelViewMatrix(eye_, osg::Transform::ABSOLUTE_RF);
-        if (merged_) {
-            if (!pending_.empty())
-                handOverBoth();
-        } else {
-            for (std::size_t p : {Faces, Edges})
-                if (runs_[p].indices)
-                    handOver(makeDrawable(arrays_[p], std::span(&runs_[p].indices, 1), runs_[p].box),
-                             {parts_[p].getColorState(), parts_[p].shapeState.get()});
-        }
-        cull_.popModelViewMatrix();
-    }
-
-    /// All runs in one drawable, from one vertex array. Each shape's state holds only for its own kind of
-    /// primitive, and the colours come with the vertices; the part with blending, if one has it, lends the
-    /// rest, as both parts then lie in one bin that tests no depth.
-    void handOverBoth() {
-        const Part& faces = parts_[Faces];
-        const Part& edges = parts_[Edges];
-        const Part& lender = edges.isTranslucent() && !faces.isTranslucent() ? edges : faces;
-        handOver(makeDrawable(arrays_[Faces], pending_, pendingBox_),
-                 {lender.getColorState(), edges.shapeState.get(), faces.shapeState.get()});
-    }
-
-    /// OpenGL takes of the arrays only the vertices that each primitive set names.
-    osg::ref_ptr<osg::Geometry> makeDrawable(const ChunkArrays& arrays,
-                                             std::span<const osg::ref_ptr<osg::DrawElementsUInt>> primitives,
-                                             const osg::BoundingBox& box) const {
-        osg::ref_ptr geometry = new osg::Geometry;
-        geometry->setUseDisplayList(false);
-        geometry->setVertexArray(arrays.vertices);
-        if (!arrays.colors->empty())
-            geometry->setColorArray(arrays.colors, osg::Array::BIND_PER_VERTEX);
-        for (const osg::ref_ptr<osg::DrawElementsUInt>& indices : primitives)
-            geometry->addPrimitiveSet(indices);
-        geometry->setInitialBound(box);
-        geometry->setComputeBoundingBoxCallback(knownBox_);
-        return geometry;
-    }
-
-    /// The state sets are pushed rather than set on the drawable, where each would join their parents.
-    void handOver(const osg::ref_ptr<osg::Geometry>& geometry,
-                  std::initializer_list<osg::StateSet*> stateSets) {
+        const osg::ref_ptr<osg::Geometry> geometry = makeDrawable();
         int pushed = 0;
-        for (osg::StateSet* stateSet : stateSets) {
+        for (osg::StateSet* stateSet : getStateSets()) {
             if (stateSet) {
                 cull_.pushStateSet(stateSet);
                 ++pushed;
             }
         }
-        geometry->accept(cull_);
+        // The eye matrix is the identity, under which depth is the distance along -z.
+        cull_.addDrawableAndDepth(geometry.get(), eye_.get(), -pendingBox_.center().z());
         for (; pushed > 0; --pushed)
             cull_.popStateSet();
+        arrays_ = {};
+        pending_.clear();
+        pendingBox_.init();
+    }
+
+    /// The state sets are pushed rather than set on the drawable, where each would join their parents. When
+    /// both parts are drawn, each shape's state holds only for its own kind of primitive, and the colours
+    /// come with the vertices; the part with blending, if one has it, lends the rest, as both parts then lie
+    /// in one bin that tests no depth.
+    std::array<osg::StateSet*, 3> getStateSets() const {
+        const Part& faces = parts_[Faces];
+        const Part& edges = parts_[Edges];
+        if (!ordered_) {
+            const Part& part = shown_[Faces] ? faces : edges;
+            return {part.colorState.get(), part.getShapeState(), nullptr};
+        }
+        const Part& lender = edges.isTranslucent() && !faces.isTranslucent() ? edges : faces;
+        return {lender.colorState.get(), edges.getShapeState(), faces.getShapeState()};
+    }
+
+    /// OpenGL takes of the arrays only the vertices that each primitive set names.
+    osg::ref_ptr<osg::Geometry> makeDrawable() const {
+        osg::ref_ptr geometry = new osg::Geometry;
+        geometry->setUseDisplayList(false);
+        geometry->setVertexArray(arrays_.vertices);
+        if (colorPerVertex_)
+            geometry->setColorArray(arrays_.colors, osg::Array::BIND_PER_VERTEX);
+        for (const osg::ref_ptr<osg::DrawElementsUInt>& indices : pending_)
+            geometry->addPrimitiveSet(indices);
+        geometry->setInitialBound(pendingBox_);
+        geometry->setComputeBoundingBoxCallback(knownBox_);
+        return geometry;
     }
 
     std::array<Part, 2>& parts_;
@@ -434,15 +411,15 @@ private:
     osg::Matrixd toEye_; ///< of the marker being added
     bool isAffine_ = true;
     std::array<bool, 2> shown_{};
-    bool orderShows_ = false;
-    bool merged_ = false;
+    bool ordered_ = false; ///< both parts are drawn, and must keep the order of the markers
+    bool colorPerVertex_ = false;
+    std::optional<osg::Polytope> frustum_; ///< in eye coordinates
     /// One for all drawables, so that OpenGL gets it once.
     osg::ref_ptr<osg::RefMatrix> eye_ = new osg::RefMatrix;
     osg::Vec2d reach_; ///< between the centres of a face and an outline that may meet
-    std::vector<osg::Plane> eyePlanes_, localPlanes_;
-    bool planesPlaced_ = false; ///< for the marker being added
-    std::array<ChunkArrays, 2> arrays_;
-    std::array<PartRun, 2> runs_;
+    ChunkArrays arrays_;
+    std::array<osg::ref_ptr<osg::DrawElementsUInt>, 2> runs_;
+    std::array<osg::BoundingBox, 2> runBoxes_;
     std::vector<osg::ref_ptr<osg::DrawElementsUInt>> pending_; ///< of the runs that have ended
     osg::BoundingBox pendingBox_;
     osg::ref_ptr<KnownBox> knownBox_ = new KnownBox;
@@ -450,15 +427,11 @@ private:
 
 class MarkerBatch final : public osg::NodeCallback {
 public:
-    MarkerBatch(const osg::Group& chunk, MarkerBatchPart faces, MarkerBatchPart edges, unsigned edgeChild,
-                double pixelsPerPoint, MarkerFootprints& footprints)
-        : parts_{Part(std::move(faces), chunk, 0), Part(std::move(edges), chunk, edgeChild)},
-          pixelsPerPoint_(pixelsPerPoint),
-          footprints_(&footprints) {}
-
-    bool isComplete() const {
-        return std::ranges::all_of(parts_, [](const Part& part) { return part.primitives.complete; });
-    }
+    MarkerBatch(std::size_t markers, MarkerBatchPart faces, MarkerBatchPart edges, unsigned edgeChild,
+                double pixelsPerPoint)
+        : parts_{Part(std::move(faces), 0), Part(std::move(edges), edgeChild)},
+          footprints_(markers),
+          pixelsPerPoint_(pixelsPerPoint) {}
 
     void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
         osgUtil::CullVisitor* cull = visitor->asCullVisitor();
@@ -468,83 +441,22 @@ public:
             traverse(node, visitor);
             return;
         }
-        ChunkCull(parts_, *footprints_, pixelsPerPoint_, *cull, *view).run(*node->asGroup());
+        ChunkCull(parts_, footprints_, pixelsPerPoint_, *cull, *view).run(*node->asGroup());
     }
 
 private:
     std::array<Part, 2> parts_;
+    /// Used only by the thread that culls the chunk.
+    MarkerFootprints footprints_;
     double pixelsPerPoint_;
-    osg::ref_ptr<MarkerFootprints> footprints_;
 };
 
 } // namespace
 
-void MarkerFootprints::startRun(const osg::Viewport& viewport, const osg::Vec2d& reach) {
-    // A ring of cells about the viewport holds the outlines that reach into it.
-    const auto count = [](double length, double cell) {
-        return static_cast<int>(std::ceil(length / cell)) + 2;
-    };
-    const int columns = count(viewport.width(), reach.x()), rows = count(viewport.height(), reach.y());
-    const osg::Vec2d origin = osg::Vec2d(viewport.x(), viewport.y()) - reach;
-    if (columns != columns_ || rows != rows_ || origin != origin_ || reach != reach_ || ++run_ == 0) {
-        columns_ = columns;
-        rows_ = rows;
-        origin_ = origin;
-        reach_ = reach;
-        cells_.assign(static_cast<std::size_t>(std::max(columns, 0)) * std::max(rows, 0), {});
-        run_ = 1;
-    }
-}
-
-std::pair<int, int> MarkerFootprints::cellOf(const osg::Vec2d& centre) const {
-    const auto index = [](double v, double cell, int count) {
-        const double i = std::floor(v / cell);
-        return i >= 0 && i < count ? static_cast<int>(i) : -1; // NaN too
-    };
-    const osg::Vec2d offset = centre - origin_;
-    return {index(offset.x(), reach_.x(), columns_), index(offset.y(), reach_.y(), rows_)};
-}
-
-const MarkerFootprints::Cell* MarkerFootprints::find(int column, int row) const {
-    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
-        return nullptr;
-    return &cells_[static_cast<std::size_t>(row) * columns_ + column];
-}
-
-bool MarkerFootprints::meetsOutline(const osg::Vec2d& faceCentre) const {
-    const auto [column, row] = cellOf(faceCentre);
-    if (column < 0 || row < 0)
-        return false;
-    for (int y = row - 1; y <= row + 1; ++y) {
-        for (int x = column - 1; x <= column + 1; ++x) {
-            const Cell* cell = find(x, y);
-            if (cell && cell->run == run_ && std::abs(cell->centre.x() - faceCentre.x()) < reach_.x() &&
-                std::abs(cell->centre.y() - faceCentre.y()) < reach_.y())
-                return true;
-        }
-    }
-    return false;
-}
-
-bool MarkerFootprints::isCellTaken(const osg::Vec2d& centre) const {
-    const auto [column, row] = cellOf(centre);
-    const Cell* cell = find(column, row);
-    return cell && cell->run == run_;
-}
-
-void MarkerFootprints::addOutline(const osg::Vec2d& centre) {
-    const auto [column, row] = cellOf(centre);
-    if (const Cell* cell = find(column, row))
-        cells_[cell - cells_.data()] = {run_, centre};
-}
-
-osg::ref_ptr<osg::NodeCallback> createMarkerBatch(const osg::Group& chunk, MarkerBatchPart faces,
-                                                  MarkerBatchPart edges, double pixelsPerPoint,
-                                                  MarkerFootprints& footprints) {
+osg::ref_ptr<osg::NodeCallback> createMarkerBatch(std::size_t markers, MarkerBatchPart faces,
+                                                  MarkerBatchPart edges, double pixelsPerPoint) {
     const unsigned edgeChild = faces.geode ? 1 : 0;
-    osg::ref_ptr batch =
-        new MarkerBatch(chunk, std::move(faces), std::move(edges), edgeChild, pixelsPerPoint, footprints);
-    return batch->isComplete() ? batch : nullptr;
+    return new MarkerBatch(markers, std::move(faces), std::move(edges), edgeChild, pixelsPerPoint);
 }
 
 } // namespace kz::openscenegraph

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <utility>
 
 namespace kz::openscenegraph {
 namespace {
@@ -78,6 +79,30 @@ void addCircle(osg::Vec3Array& vertices, double radius, int segments) {
     }
 }
 
+SeparatePrimitives separateLines(const osg::Vec3Array& vertices, bool loop) {
+    SeparatePrimitives out{GL_LINES, {vertices.begin(), vertices.end()}, {}};
+    const auto count = static_cast<GLuint>(vertices.size());
+    for (GLuint i = 0; loop && count > 1 && i < count; ++i)
+        out.indices.insert(out.indices.end(), {i, (i + 1) % count});
+    for (GLuint i = 0; !loop && i + 1 < count; i += 2)
+        out.indices.insert(out.indices.end(), {i, i + 1});
+    return out;
+}
+
+/// A fan about the centre, or, for a convex outline, about its first corner, which needs two triangles fewer.
+SeparatePrimitives separateFan(const osg::Vec3Array& outline, bool convex) {
+    SeparatePrimitives out{GL_TRIANGLES, {}, {}};
+    if (!convex)
+        out.vertices.emplace_back();
+    out.vertices.insert(out.vertices.end(), outline.begin(), outline.end());
+    const auto count = static_cast<GLuint>(out.vertices.size());
+    for (GLuint i = 1; i + 1 < count; ++i)
+        out.indices.insert(out.indices.end(), {0, i, i + 1});
+    if (!convex && count > 2)
+        out.indices.insert(out.indices.end(), {0, count - 1, 1});
+    return out;
+}
+
 float snapLengthToPixelCentre(float length, double pixelsPerPoint) {
     return pixelsPerPoint > 0 ? (std::round(length * pixelsPerPoint) + 0.5) / pixelsPerPoint : length;
 }
@@ -126,7 +151,7 @@ int circleSegmentCount(double radius) {
     return std::max(count + count % 2, fewest);
 }
 
-osg::ref_ptr<osg::Geometry> buildMarkerEdgeGeometry(const MarkerShape& shape, float edgeWidth, bool align) {
+MarkerGeometry buildMarkerEdgeGeometry(const MarkerShape& shape, float edgeWidth, bool align) {
     const float half = shape.size / 2;
     const auto arm = [&](float length) {
         return align ? snapLengthToPixelCentre(length, shape.pixelsPerPoint) : length;
@@ -141,12 +166,13 @@ osg::ref_ptr<osg::Geometry> buildMarkerEdgeGeometry(const MarkerShape& shape, fl
         addCircle(*vertices, half, circleSegmentCount(half * shape.pixelsPerPoint + edgeWidth / 2));
     addCorners(*vertices, cornersOf(shape.code), half);
 
-    osg::ref_ptr geometry = makeGeometry(shape, *vertices, hasFace(shape.code) ? GL_LINE_LOOP : GL_LINES);
+    const bool loop = hasFace(shape.code);
+    osg::ref_ptr geometry = makeGeometry(shape, *vertices, loop ? GL_LINE_LOOP : GL_LINES);
     applyEdgeLineState(*geometry->getOrCreateStateSet(), edgeWidth);
-    return geometry;
+    return {geometry, separateLines(*vertices, loop)};
 }
 
-osg::ref_ptr<osg::Geometry> buildMarkerFaceGeometry(const MarkerShape& shape, bool pickFacesOnly) {
+MarkerGeometry buildMarkerFaceGeometry(const MarkerShape& shape, bool pickFacesOnly) {
     const float half = shape.size / 2;
     const bool round = shape.code == Circle && !pickFacesOnly;
     const std::span<const Corner> corners = shape.code == Circle ? box : cornersOf(shape.code);
@@ -156,9 +182,12 @@ osg::ref_ptr<osg::Geometry> buildMarkerFaceGeometry(const MarkerShape& shape, bo
         addCircle(*vertices, half, circleSegmentCount(half * shape.pixelsPerPoint));
     else
         addCorners(*vertices, corners, half);
+    // Only the stars have more than four corners, and only they are concave.
+    const bool concave = !round && corners.size() > 4;
+    SeparatePrimitives separate = separateFan(*vertices, !concave);
 
     GLenum mode = corners.size() == 3 ? GL_TRIANGLES : GL_QUADS;
-    if (round || corners.size() > 4) {
+    if (round || concave) {
         mode = GL_TRIANGLE_FAN;
         vertices->push_back(vertices->front());
         vertices->insert(vertices->begin(), osg::Vec3f());
@@ -166,7 +195,7 @@ osg::ref_ptr<osg::Geometry> buildMarkerFaceGeometry(const MarkerShape& shape, bo
 
     osg::ref_ptr geometry = makeGeometry(shape, *vertices, mode);
     applyFacePolygonOffset(*geometry->getOrCreateStateSet());
-    return geometry;
+    return {geometry, std::move(separate)};
 }
 
 } // namespace kz::openscenegraph

@@ -64,9 +64,12 @@ public:
     }
 
     /// Gives a chunk's geode the colour that all markers share, if there is one.
-    void colorChunk(osg::Geode& geode) const {
-        if (!colors_.empty() && binding_ == ColorBinding::Object)
-            applyMarkerMaterial(*geode.getOrCreateStateSet(), colors_.front());
+    void colorChunk(MarkerBatchPart& part) const {
+        if (colors_.empty() || binding_ != ColorBinding::Object)
+            return;
+        part.colorState = part.geode->getOrCreateStateSet();
+        applyMarkerMaterial(*part.colorState, colors_.front());
+        part.colors = {colors_.front()};
     }
 
     /// Whether each marker reaches the geode through a colour group of its own.
@@ -94,16 +97,25 @@ public:
         return group;
     }
 
+    /// Adds the part to the screen node, and notes for the batch how that marker shows it.
+    void addPart(ScreenCoords& screen, MarkerBatchPart& part, std::size_t index, ChunkStates& states) const {
+        const osg::ref_ptr<osg::Node> node = forMarker(*part.geode, index, states);
+        screen.addChild(node);
+        if (!isPerMarker())
+            return;
+        part.colors.push_back(colorOf(index));
+        if (!part.colorState)
+            part.colorState = node->getStateSet();
+    }
+
     /// Whether OpenGL may draw the part of a chunk's markers in one call: not when their colours put them in
-    /// different bins, nor in one that sorts them by depth. The colours are those of the chunk's markers.
-    bool mayBatch(std::span<const osg::Vec4f> chunkColors) const {
-        if (colors_.empty())
-            return true;
+    /// different bins, nor in one that sorts them by depth.
+    bool mayBatch(const MarkerBatchPart& part) const {
         const auto translucent = [](const osg::Vec4f& color) { return isTranslucent(color); };
-        const std::span<const osg::Vec4f> shown = isPerMarker() ? chunkColors : std::span(colors_).first(1);
-        const bool any = std::ranges::any_of(shown, translucent);
         const bool sortedByDepth = plan_.depthSorted && plan_.marker.getLayer() == Layer::Middle;
-        return any ? std::ranges::all_of(shown, translucent) && !sortedByDepth : true;
+        return std::ranges::any_of(part.colors, translucent)
+                   ? std::ranges::all_of(part.colors, translucent) && !sortedByDepth
+                   : true;
     }
 
 private:
@@ -131,11 +143,10 @@ public:
         : plan_(plan), faceColors_(plan, plan.faces), edgeColors_(plan, plan.edges) {}
 
     osg::ref_ptr<osg::Group> buildChunk(std::size_t first, std::size_t end) const {
-        const osg::ref_ptr<osg::Geode> face = plan_.faces.built ? buildFace() : nullptr;
-        const osg::ref_ptr<osg::Geode> edge = plan_.edges.built ? buildEdge() : nullptr;
+        MarkerBatchPart faces = plan_.faces.built ? buildFace() : MarkerBatchPart{};
+        MarkerBatchPart edges = plan_.edges.built ? buildEdge() : MarkerBatchPart{};
 
         osg::ref_ptr chunk = new osg::Group;
-        MarkerBatchPart faces{face}, edges{edge};
         PartColors::ChunkStates faceStates, edgeStates;
         for (std::size_t i = first; i < end; ++i) {
             osg::Vec3f position;
@@ -145,59 +156,57 @@ public:
                 ScreenCoords::inPoints(position, plan_.shape.pixelsPerPoint);
             screen->setClipTest(plan_.clipByCentre);
             screen->setSnapToPixel(plan_.marker.getAlignVertexCenters());
-            if (face)
-                screen->addChild(faceColors_.forMarker(*face, i, faceStates));
-            if (edge)
-                screen->addChild(edgeColors_.forMarker(*edge, i, edgeStates));
+            if (faces.geode)
+                faceColors_.addPart(*screen, faces, i, faceStates);
+            if (edges.geode)
+                edgeColors_.addPart(*screen, edges, i, edgeStates);
             chunk->addChild(screen);
-            if (faceColors_.isPerMarker())
-                faces.colors.push_back(faceColors_.colorOf(i));
-            if (edgeColors_.isPerMarker())
-                edges.colors.push_back(edgeColors_.colorOf(i));
         }
-        if (faceColors_.mayBatch(faces.colors) && edgeColors_.mayBatch(edges.colors))
-            chunk->setCullCallback(createMarkerBatch(*chunk, std::move(faces), std::move(edges),
-                                                     plan_.shape.pixelsPerPoint, *footprints_));
+        // One marker gains nothing from a batch.
+        const std::size_t markers = chunk->getNumChildren();
+        if (markers > 1 && faceColors_.mayBatch(faces) && edgeColors_.mayBatch(edges))
+            chunk->setCullCallback(
+                createMarkerBatch(markers, std::move(faces), std::move(edges), plan_.shape.pixelsPerPoint));
         return chunk;
     }
 
 private:
-    osg::ref_ptr<osg::Geode> buildFace() const {
+    MarkerBatchPart buildFace() const {
         const bool pickFacesOnly = !plan_.faces.drawn && plan_.getNumMarkers() > mostRoundPickFaces;
-        osg::ref_ptr geode = makeGeode(buildMarkerFaceGeometry(plan_.shape, pickFacesOnly), plan_.faces);
-        faceColors_.colorChunk(*geode);
-        return geode;
+        MarkerBatchPart part = makePart(buildMarkerFaceGeometry(plan_.shape, pickFacesOnly), plan_.faces);
+        faceColors_.colorChunk(part);
+        return part;
     }
 
-    osg::ref_ptr<osg::Geode> buildEdge() const {
+    MarkerBatchPart buildEdge() const {
         const float width = markerEdgeWidthPixels(plan_);
-        const osg::ref_ptr outline =
-            buildMarkerEdgeGeometry(plan_.shape, width, plan_.marker.getAlignVertexCenters());
-        osg::ref_ptr geode = makeGeode(outline, plan_.edges);
-        edgeColors_.colorChunk(*geode);
+        MarkerBatchPart part = makePart(
+            buildMarkerEdgeGeometry(plan_.shape, width, plan_.marker.getAlignVertexCenters()), plan_.edges);
+        edgeColors_.colorChunk(part);
 
+        osg::Geode& geode = *part.geode;
         const osg::ref_ptr widthRecord = new LineWidthUserData(width, LineStyle::Solid);
-        addUserData(*geode, widthRecord);
-        geode->setCullCallback(new EdgeCullCallback(*outline->getStateSet(), *widthRecord));
+        addUserData(geode, widthRecord);
+        geode.setCullCallback(new EdgeCullCallback(*part.shape.geometry->getStateSet(), *widthRecord));
+        part.width = widthRecord;
 
         using Join = WideLineUserData::Join;
-        addUserData(*geode, new WideLineUserData(isPolygonal(plan_.shape.code) ? Join::Miter : Join::Round,
-                                                 WideLineUserData::Cap::Butt));
-        return geode;
+        addUserData(geode, new WideLineUserData(isPolygonal(plan_.shape.code) ? Join::Miter : Join::Round,
+                                                WideLineUserData::Cap::Butt));
+        return part;
     }
 
-    osg::ref_ptr<osg::Geode> makeGeode(osg::Geometry* shape, const MarkerPlan::Part& part) const {
+    MarkerBatchPart makePart(MarkerGeometry shape, const MarkerPlan::Part& part) const {
         osg::ref_ptr geode = new osg::Geode;
         attachNodeUserData(*geode, plan_.sceneNodeId);
         makeNodeMask(*geode, plan_.pickable, part.drawn, plan_.marker.getLayer());
-        geode->addDrawable(shape);
-        return geode;
+        geode->addDrawable(shape.geometry);
+        return {geode, std::move(shape), nullptr, {}, nullptr};
     }
 
     const MarkerPlan& plan_;
     PartColors faceColors_;
     PartColors edgeColors_;
-    osg::ref_ptr<MarkerFootprints> footprints_ = new MarkerFootprints;
 };
 
 } // namespace
