@@ -13,6 +13,13 @@ namespace {
 
 constexpr std::size_t maxSize = 1024;
 
+using InvalidVolumeDataClassException =
+    fl::except::Exception<fl::except::Key<"KORVAX:kz", "InvalidVolumeDataClass">,
+                          gui_objects::InvalidArrayException>;
+using InvalidVolumeDataShapeException =
+    fl::except::Exception<fl::except::Key<"KORVAX:kz", "InvalidVolumeDataShape">,
+                          gui_objects::InvalidArrayException>;
+
 using TransferFunction = std::array<osg::Vec4ub, 256>;
 
 /// A red haze that fades in over the lowest values, and glows white over the highest.
@@ -46,9 +53,9 @@ void checkVolumeData(const vyArray* data) {
     if (!data)
         throw gui_objects::NullArrayException();
     if (vyGetClassID(data) != vyUINT8_CLASS)
-        throw gui_objects::InvalidArrayClassException();
+        throw InvalidVolumeDataClassException();
     if (vyGetNumberOfDimensions(data) != 3 || std::ranges::max(vyGetDimensions(data)) > maxSize)
-        throw gui_objects::InvalidArrayShapeException();
+        throw InvalidVolumeDataShapeException();
 }
 
 osg::ref_ptr<osg::Image> makeVolumeImage(const vyArray* data, const vyArray* transferFunction) {

@@ -103,12 +103,18 @@ TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {
 TEST_F(VolumeTest, BadDataIsRefusedAndTheVolumeStays) {
     SceneNode& volume = addVoxel({20, 30, 60}, 7, 1, 3, red);
     const gui_objects::Image before = draw();
-    for (const ArrayBase& data :
-         {ArrayBase(), ArrayBase(vy::zeros<double>({2, 2, 2})), ArrayBase(vy::zeros<std::uint8_t>({4, 4})),
-          ArrayBase(vy::zeros<std::uint8_t>({1, 1025, 1}))}) {
+    const std::pair<ArrayBase, const char*> refusals[] = {
+        {ArrayBase(), "is missing"},
+        {vy::zeros<double>({2, 2, 2}), "Volume data is uint8"},
+        {vy::zeros<std::uint8_t>({4, 4}), "at most 1,024 values in each direction"},
+        {vy::zeros<std::uint8_t>({1, 1025, 1}), "at most 1,024 values in each direction"}};
+    for (const auto& [data, why] : refusals) {
         setProperty(volume, "Data", data);
         EXPECT_TRUE(picturesAgree(draw(), before));
-        EXPECT_THAT(takeReportedProperties(), ElementsAre("Data"));
+        const std::vector<services::Report> reports = takeReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].property, "Data");
+        EXPECT_THAT(reports[0].text, testing::HasSubstr(why));
     }
 }
 
