@@ -36,6 +36,17 @@ protected:
                           {"TransferFunction", makeColors(transferFunction)}});
     }
 
+    /// Fills the box from 20 to 80 on each axis, which shows from 20 to 80 in x and y.
+    SceneNode& addUniform(std::array<std::size_t, 3> size, Color4b color, ParentNode* parent = nullptr) {
+        vy::ArrayPtr data = vy::zeros<std::uint8_t>({size[0], size[1], size[2]});
+        return addObject(parent ? *parent : camera, "Volume",
+                         {{"XLim", makeNumbers({20, 80})},
+                          {"YLim", makeNumbers({20, 80})},
+                          {"ZLim", makeNumbers({20, 80})},
+                          {"Data", std::move(data)},
+                          {"TransferFunction", makeColors(std::vector<Color4b>(256, color))}});
+    }
+
     Camera& camera = figure.addCamera();
 };
 
@@ -85,6 +96,16 @@ TEST_F(VolumeTest, APrintAHitTestAFileAndARestartLeaveItAsItWas) {
     }
 }
 
+TEST_F(VolumeTest, ThePainterNamesTheVolumeThatItLeavesOut) {
+    addVoxel({20, 30, 60}, 7, 1, 3, red);
+    canvas().update(figure);
+    canvas().printToImage();
+    const std::vector<services::Report> reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].identifier, "KORVAX:KZ:UnimplementedRenderingFeature");
+    EXPECT_EQ(reports[0].text, "Volume");
+}
+
 TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {
     camera.setProjectionMatrix(Matrix4x4d::createOrthographic(-1, 1, -1, 1, 5, 15));
     camera.setViewMatrix(Matrix4x4d::createLookAt({0, -10, 0}, {}, {0, 0, 1}));
@@ -96,7 +117,7 @@ TEST_F(VolumeTest, BadLimitsAndABadTransferFunctionGiveWayToTheDefaults) {
 
     const gui_objects::Image image = draw();
     EXPECT_THAT(takeReportIds(), ElementsAre("KORVAX:kz:InvalidTransferFunction"));
-    EXPECT_EQ(inkBounds(image), Rectangle2i(26, 26, 74, 74)) << "the cube, less its faint rim";
+    EXPECT_EQ(inkBounds(image), Rectangle2i(25, 25, 75, 75)) << "the whole cube, to its faces";
     EXPECT_GT(image.at(50, 50).red, image.at(50, 50).green + 150) << "the default haze is red";
 }
 
@@ -116,6 +137,57 @@ TEST_F(VolumeTest, BadDataIsRefusedAndTheVolumeStays) {
         EXPECT_EQ(reports[0].property, "Data");
         EXPECT_THAT(reports[0].text, testing::HasSubstr(why));
     }
+}
+
+TEST_F(VolumeTest, AnOpaqueVolumeIsHitWhereItIsSeen) {
+    const struct {
+        Vector3d side;
+        Point3d seen;
+    } views[] = {{{0, -1, 0}, {50, 20, 50}}, {{1, 0, 0}, {80, 50, 50}}, {{-0.6, -0.8, 0}, {27.5, 20, 50}}};
+    SceneNode& volume = addUniform({4, 4, 4}, {255, 255, 0, 255});
+    for (const auto& [side, seen] : views) {
+        lookFrom(side);
+        canvas().update(figure);
+        const kz::Canvas::Hit hit = canvas().hitTest({50, 50, 50, 50});
+        EXPECT_EQ(hit.node, &volume) << side;
+        EXPECT_LT((hit.point - seen).length(), 0.5) << side << " gives " << hit.point;
+        EXPECT_EQ(canvas().hitTest({10, 10, 10, 10}).node, nullptr) << "beside the box";
+    }
+}
+
+TEST_F(VolumeTest, AnOpaqueColourShowsAsItselfAtAnySize) {
+    for (const std::array<std::size_t, 3> size :
+         {std::array<std::size_t, 3>{8, 8, 8}, {37, 53, 71}, {1, 16, 1}, {64, 64, 64}}) {
+        SceneNode& volume = addUniform(size, {255, 255, 0, 255});
+        const gui_objects::Image image = draw();
+        for (const auto& [x, y] : {std::pair{50, 50}, {20, 20}, {79, 50}, {50, 79}})
+            EXPECT_EQ(image.at(x, y), Color4b(255, 255, 0))
+                << size[0] << " x " << size[1] << " at " << x << ", " << y;
+        camera.removeChild(volume);
+    }
+}
+
+TEST_F(VolumeTest, FaintOpacityAddsUpThroughTheVolume) {
+    figure.setColor(blue);
+    int formerRed = 0;
+    for (const std::uint8_t alpha : {1, 2, 4, 6, 7, 20}) {
+        SceneNode& volume = addUniform({8, 8, 8}, {255, 0, 0, alpha});
+        const Color4b seen = draw().at(50, 50);
+        EXPECT_GT(seen.red, formerRed + 3) << "alpha " << int(alpha);
+        EXPECT_LT(seen.red + seen.blue, 260)
+            << "alpha " << int(alpha) << ": the colours are blended, not darkened";
+        formerRed = seen.red;
+        camera.removeChild(volume);
+    }
+}
+
+TEST_F(VolumeTest, AnEnclosingClipNodeCutsIt) {
+    auto& clip = camera.add<ClipNode>();
+    clip.setBox({0, 0, 0}, {50, 100, 100});
+    SceneNode& volume = addUniform({4, 4, 4}, {255, 255, 0, 255}, &clip);
+    EXPECT_EQ(inkBounds(draw()), Rectangle2i(20, 20, 50, 80));
+    EXPECT_EQ(canvas().hitTest({40, 50, 40, 50}).node, &volume);
+    EXPECT_EQ(canvas().hitTest({60, 50, 60, 50}).node, nullptr);
 }
 
 } // namespace
