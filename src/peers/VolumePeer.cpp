@@ -5,8 +5,11 @@
 #include "peers/Lighting.h"
 #include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
+#include "peers/StateCullCallback.h"
 #include "peers/VolumeSlices.h"
 #include "scene/Layers.h"
+#include "scene/RenderingExceptions.h"
+#include "scene/VisitorRecords.h"
 #include "vy/Typed.h"
 
 #include <osg/BlendFunc>
@@ -34,6 +37,46 @@ osg::BoundingBox readLimits(const Volume& volume) {
     return box;
 }
 
+std::string describe(const VolumeTexture::Size& size) {
+    return std::to_string(size[0]) + " x " + std::to_string(size[1]) + " x " + std::to_string(size[2]);
+}
+
+/// Tells, once in each context, what of the data its texture could not take.
+class FitReport : public StateCullCallback {
+public:
+    FitReport(const VolumeTexture& texture, Cookie sceneNodeId)
+        : texture_(&texture), sceneNodeId_(sceneNodeId) {}
+
+    void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
+        // Only a frame has a context to ask.
+        if (const auto frame = findUserData<FrameExceptionsUserData>(visitor))
+            if (int& reported = reported_[visitor.getState()->getContextID()]; !reported) {
+                report(texture_->fit(*visitor.getState()), frame->getExceptions());
+                reported = 1;
+            }
+        traverse(&node, &visitor);
+    }
+
+private:
+    void report(const VolumeTexture::Size& fit, renderer::ExceptionCollection& exceptions) const {
+        const VolumeTexture::Size& data = texture_->getDataSize();
+        const std::string values = "The Data of " + describe(data) + " values";
+        if (std::ranges::min(data) == 0 || fit == data)
+            return;
+        if (std::ranges::min(fit) == 0)
+            exceptions.addException(UndrawableVolumeException(
+                values + " is not drawn: OpenGL has no room for its texture.", sceneNodeId_));
+        else
+            exceptions.addException(ReducedVolumeException(values + " is drawn reduced to " + describe(fit) +
+                                                               ", the most that OpenGL holds.",
+                                                           sceneNodeId_));
+    }
+
+    osg::ref_ptr<const VolumeTexture> texture_;
+    Cookie sceneNodeId_;
+    osg::buffered_value<int> reported_; ///< a flag for each context
+};
+
 void fillStateSet(osg::StateSet& stateSet, osg::Texture3D& texture) {
     stateSet.setAttributeAndModes(new osg::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
     setLayerRenderBin(stateSet, Layer::Middle, true, true);
@@ -52,6 +95,7 @@ LeafPeer createVolumePeer(Volume& volume, const PeerRequest& request) {
 
     osg::ref_ptr geode = new osg::Geode;
     geode->addDrawable(slices);
+    geode->setCullCallback(new FitReport(*texture, request.sceneNodeId));
     fillStateSet(*geode->getOrCreateStateSet(), *texture);
     const bool drawn = request.state.isVisibleInState();
     makeNodeMask(*geode, drawn && request.state.isHitTestOn(), drawn, Layer::Middle);

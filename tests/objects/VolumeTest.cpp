@@ -2,11 +2,14 @@
 #include "support/Process.h"
 #include "vy/Typed.h"
 
+#include <osg/GLExtensions>
+
 namespace {
 
 using namespace graphics::scene;
 using namespace test;
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class VolumeTest : public FigureTest {
 protected:
@@ -188,6 +191,64 @@ TEST_F(VolumeTest, AnEnclosingClipNodeCutsIt) {
     EXPECT_EQ(inkBounds(draw()), Rectangle2i(20, 20, 50, 80));
     EXPECT_EQ(canvas().hitTest({40, 50, 40, 50}).node, &volume);
     EXPECT_EQ(canvas().hitTest({60, 50, 60, 50}).node, nullptr);
+}
+
+/// Makes the canvas's context claim that it holds 3-D textures of this size at most, as a smaller one would.
+class SmallContext : public VolumeTest {
+protected:
+    void limitTextures(int texels) {
+        draw();
+        canvas().runOnRenderingThread([&](auto&) {
+            int& limit = osg::GLExtensions::Get(contextId, true)->maxTexture3DSize;
+            former_ = std::exchange(limit, texels);
+        });
+    }
+    ~SmallContext() override {
+        canvas().runOnRenderingThread(
+            [&](auto&) { osg::GLExtensions::Get(contextId, true)->maxTexture3DSize = former_; });
+    }
+
+    static constexpr unsigned contextId = 0; // the canvas is the only one open
+    int former_ = 0;
+};
+
+TEST_F(SmallContext, DrawsAVolumeReducedAndSaysSo) {
+    limitTextures(16);
+    std::vector<std::uint8_t> values(37 * 37 * 37);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = i % 37 < 18 ? 1 : 2;
+    std::vector<Color4b> transferFunction(256, {0, 0, 0, 0});
+    transferFunction[1] = red;
+    transferFunction[2] = blue;
+    addObject(camera, "Volume",
+              {{"XLim", makeNumbers({20, 80})},
+               {"YLim", makeNumbers({20, 80})},
+               {"ZLim", makeNumbers({20, 80})},
+               {"Data", vy::makeArray({37, 37, 37}, values)},
+               {"TransferFunction", makeColors(transferFunction)}});
+
+    const gui_objects::Image image = draw();
+    EXPECT_EQ(image.at(30, 50), red);
+    EXPECT_EQ(image.at(70, 50), blue);
+    const std::vector<services::Report> reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].identifier, "KORVAX:KZ:ReducedVolume");
+    EXPECT_EQ(
+        reports[0].text,
+        "The Data of 37 x 37 x 37 values is drawn reduced to 16 x 16 x 16, the most that OpenGL holds.");
+    draw();
+    EXPECT_THAT(takeReports(), IsEmpty()) << "once is enough";
+}
+
+TEST_F(SmallContext, ReportsAVolumeThatCannotBeDrawnAndDrawsNoBoxInstead) {
+    limitTextures(0);
+    addUniform({4, 4, 4}, {255, 255, 0, 255});
+    EXPECT_TRUE(inkBounds(draw()).isEmpty());
+    const std::vector<services::Report> reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].identifier, "KORVAX:KZ:UndrawableVolume");
+    EXPECT_EQ(reports[0].text,
+              "The Data of 4 x 4 x 4 values is not drawn: OpenGL has no room for its texture.");
 }
 
 } // namespace
