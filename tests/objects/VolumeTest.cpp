@@ -158,6 +158,17 @@ TEST_F(VolumeTest, AnOpaqueVolumeIsHitWhereItIsSeen) {
     }
 }
 
+TEST_F(VolumeTest, IsSeenAndHitInPerspectiveAtAPointBelowItsTransform) {
+    camera.setProjectionMatrix(Matrix4x4d::createPerspective(0.1, 1, 900, 1100));
+    auto& moved = camera.add<Transform>();
+    moved.setMatrixValue(Matrix4x4d::createTranslation({0, 30, 0}));
+    SceneNode& volume = addUniform({4, 4, 4}, {255, 255, 0, 255}, &moved);
+    EXPECT_EQ(draw().at(50, 50), Color4b(255, 255, 0));
+    const kz::Canvas::Hit hit = canvas().hitTest({50, 50, 50, 50});
+    EXPECT_EQ(hit.node, &volume);
+    EXPECT_LT((hit.point - Point3d{50, 20, 50}).length(), 0.5) << hit.point;
+}
+
 TEST_F(VolumeTest, AnOpaqueColourShowsAsItselfAtAnySize) {
     for (const std::array<std::size_t, 3> size :
          {std::array<std::size_t, 3>{8, 8, 8}, {37, 53, 71}, {1, 16, 1}, {64, 64, 64}}) {
