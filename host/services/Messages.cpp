@@ -29,6 +29,8 @@ constexpr Entry catalogue[] = {
     {"KORVAX:javlink:JavaUnavailable", "Java is not available. Build with a JDK, check JAVA_HOME, and do not set VANTOR_JAVA to off."},
 
     {"KORVAX:kz:BadInitialValue", "The default value of {0} could not be made. Check that its data type is registered."},
+    {"KORVAX:kz:InvalidVolumeDataClass", "The array has the wrong element class. Volume data is uint8: one byte for each value."},
+    {"KORVAX:kz:InvalidVolumeDataShape", "The array has the wrong shape. Volume data is nx x ny x nz, with at most 1,024 values in each direction."},
     {"KORVAX:kz:InvalidTransferFunction", "A transfer function is a 4 x 256 array of uint8. The default one is used instead.", warning},
 
     {"KORVAX:kzcore:Camera:InvalidMatrix", "The camera's {0} matrix is not finite. Check its limits, position and target."},

@@ -2,32 +2,24 @@
 
 #include "graphics/UpdateState.h"
 #include "objects/Volume.h"
-#include "peers/ClipNodePeer.h"
 #include "peers/Lighting.h"
-#include "peers/PlacedAttribute.h"
+#include "peers/PeerState.h"
 #include "peers/PropertyErrors.h"
 #include "peers/StateCullCallback.h"
-#include "peers/VolumeImage.h"
+#include "peers/VolumeSlices.h"
 #include "scene/Layers.h"
+#include "scene/RenderingExceptions.h"
+#include "scene/VisitorRecords.h"
 #include "vy/Typed.h"
 
-#include <osg/AlphaFunc>
-#include <osg/Billboard>
 #include <osg/BlendFunc>
-#include <osg/ClipNode>
-#include <osg/Geometry>
+#include <osg/Geode>
 #include <osg/TexEnv>
-#include <osg/TexGenNode>
-#include <osg/Texture3D>
 
 namespace kz::openscenegraph {
 namespace {
 
 using graphics::primitive::world::osg::Volume;
-
-constexpr int numSlices = 200;
-constexpr float sliceOpacity = 0.9f;
-constexpr float leastVisibleAlpha = 0.02f;
 
 osg::BoundingBox readLimits(const Volume& volume) {
     osg::BoundingBox box(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f);
@@ -45,91 +37,51 @@ osg::BoundingBox readLimits(const Volume& volume) {
     return box;
 }
 
-osg::ref_ptr<osg::Geometry> makeWhiteGeometry(GLenum mode, osg::Vec3Array* vertices, float alpha) {
-    osg::ref_ptr geometry = new osg::Geometry;
-    geometry->setVertexArray(vertices);
-    const osg::Vec4 color(1, 1, 1, alpha);
-    geometry->setColorArray(new osg::Vec4Array(1, &color), osg::Array::BIND_OVERALL);
-    geometry->addPrimitiveSet(new osg::DrawArrays(mode, 0, vertices->size()));
-    return geometry;
+std::string describe(const VolumeTexture::Size& size) {
+    return std::to_string(size[0]) + " x " + std::to_string(size[1]) + " x " + std::to_string(size[2]);
 }
 
-/// The billboard turns its -y axis to the viewer, so the slices come far to near.
-osg::ref_ptr<osg::Billboard> makeSlices(const osg::BoundingBox& box) {
-    const osg::Vec3 extent = box._max - box._min;
-    const float side = std::max({extent.x(), extent.y(), extent.z()}), h = side / 2;
-    const osg::ref_ptr vertices = new osg::Vec3Array;
-    for (int slice = 0; slice < numSlices; ++slice) {
-        const float y = h - slice * (side / (numSlices - 1));
-        vertices->asVector().insert(vertices->end(), {{-h, y, h}, {-h, y, -h}, {h, y, -h}, {h, y, h}});
-    }
-    const osg::ref_ptr<osg::Geometry> slices = makeWhiteGeometry(GL_QUADS, vertices, sliceOpacity);
-    const osg::Vec3 towardsViewer(0, -1, 0);
-    slices->setNormalArray(new osg::Vec3Array(1, &towardsViewer), osg::Array::BIND_OVERALL);
-
-    osg::ref_ptr billboard = new osg::Billboard;
-    billboard->setMode(osg::Billboard::POINT_ROT_WORLD);
-    billboard->addDrawable(slices, box.center());
-    return billboard;
-}
-
-/// They keep the whole box between the near and far planes, however the slices turn.
-osg::ref_ptr<osg::Geode> makeCorners(const osg::BoundingBox& box) {
-    const osg::ref_ptr vertices = new osg::Vec3Array;
-    for (unsigned corner = 0; corner < 8; ++corner)
-        vertices->push_back(box.corner(corner));
-    const osg::ref_ptr<osg::Geometry> corners = makeWhiteGeometry(GL_POINTS, vertices, 1);
-    corners->setDrawCallback(new osg::Drawable::DrawCallback); // draws nothing: they would show as specks
-    osg::ref_ptr geode = new osg::Geode;
-    geode->addDrawable(corners);
-    return geode;
-}
-
-/// Maps the box onto the share of the image that holds data.
-void fitTexture(osg::TexGen& texGen, const osg::BoundingBox& box, const vyArray* data,
-                const osg::Image& image) {
-    const int imageSize[] = {image.s(), image.t(), image.r()};
-    texGen.setMode(osg::TexGen::EYE_LINEAR);
-    for (const osg::TexGen::Coord axis : {osg::TexGen::S, osg::TexGen::T, osg::TexGen::R}) {
-        const double share = static_cast<double>(vyGetDimensions(data)[axis]) / imageSize[axis];
-        osg::Vec4d plane;
-        plane[axis] = share / (box._max[axis] - box._min[axis]);
-        plane.w() = -plane[axis] * box._min[axis];
-        texGen.setPlane(axis, osg::Plane(plane));
-    }
-}
-
-/// Lets each of several volumes under one camera have texture planes of its own.
-class TexGenCullCallback : public StateCullCallback {
+/// Tells, once in each context, what of the data its texture could not take.
+class FitReport : public StateCullCallback {
 public:
+    FitReport(const VolumeTexture& texture, Cookie sceneNodeId)
+        : texture_(&texture), sceneNodeId_(sceneNodeId) {}
+
     void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
-        const osg::TexGen& texGen = *static_cast<osg::TexGenNode&>(node).getTexGen();
-        const osg::ref_ptr planes = new osg::StateSet;
-        planes->setTextureAttribute(0, new Placed<osg::TexGen>(texGen, *visitor.getModelViewMatrix()));
-        traverseUnder(planes, node, visitor);
+        // Only a frame has a context to ask.
+        if (const auto frame = findUserData<FrameExceptionsUserData>(visitor))
+            if (int& reported = reported_[visitor.getState()->getContextID()]; !reported) {
+                report(texture_->fit(*visitor.getState()), frame->getExceptions());
+                reported = 1;
+            }
+        traverse(&node, &visitor);
     }
+
+private:
+    void report(const VolumeTexture::Size& fit, renderer::ExceptionCollection& exceptions) const {
+        const VolumeTexture::Size& data = texture_->getDataSize();
+        const std::string values = "The Data of " + describe(data) + " values";
+        if (std::ranges::min(data) == 0 || fit == data)
+            return;
+        if (std::ranges::min(fit) == 0)
+            exceptions.addException(UndrawableVolumeException(
+                values + " is not drawn: OpenGL has no room for its texture.", sceneNodeId_));
+        else
+            exceptions.addException(ReducedVolumeException(values + " is drawn reduced to " + describe(fit) +
+                                                               ", the most that OpenGL holds.",
+                                                           sceneNodeId_));
+    }
+
+    osg::ref_ptr<const VolumeTexture> texture_;
+    Cookie sceneNodeId_;
+    osg::buffered_value<int> reported_; ///< a flag for each context
 };
 
-osg::ref_ptr<osg::Texture3D> makeTexture(osg::Image& image) {
-    osg::ref_ptr texture = new osg::Texture3D(&image);
-    texture->setFilter(osg::Texture::MIN_FILTER, osg::Texture::LINEAR);
-    texture->setFilter(osg::Texture::MAG_FILTER, osg::Texture::LINEAR);
-    for (const auto axis : {osg::Texture::WRAP_S, osg::Texture::WRAP_T, osg::Texture::WRAP_R})
-        texture->setWrap(axis, osg::Texture::CLAMP);
-    texture->setInternalFormat(GL_RGBA);
-    texture->setTextureSize(image.s(), image.t(), image.r());
-    return texture;
-}
-
-void fillStateSet(osg::StateSet& stateSet, osg::Image& image) {
-    stateSet.setAttributeAndModes(new osg::BlendFunc);
-    stateSet.setAttribute(new osg::AlphaFunc(osg::AlphaFunc::GREATER, leastVisibleAlpha));
+void fillStateSet(osg::StateSet& stateSet, osg::Texture3D& texture) {
+    stateSet.setAttributeAndModes(new osg::BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
     setLayerRenderBin(stateSet, Layer::Middle, true, true);
     stateSet.setAttributeAndModes(makeUnlitMaterial({1, 1, 1, 1}));
-
-    stateSet.setTextureAttributeAndModes(0, makeTexture(image));
-    for (const GLenum coordinate : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R})
-        stateSet.setTextureMode(0, coordinate, osg::StateAttribute::ON);
+    stateSet.setTextureAttributeAndModes(0, &texture);
     stateSet.setTextureAttributeAndModes(0, new osg::TexEnv(osg::TexEnv::MODULATE));
 }
 
@@ -137,25 +89,17 @@ void fillStateSet(osg::StateSet& stateSet, osg::Image& image) {
 
 LeafPeer createVolumePeer(Volume& volume, const PeerRequest& request) {
     readProperty("Data", [&] { checkVolumeData(volume.getData()); });
-    const osg::BoundingBox box = readLimits(volume);
-    const osg::ref_ptr<osg::Image> image = makeVolumeImage(volume.getData(), volume.getTransferFunction());
+    const osg::ref_ptr texture = new VolumeTexture(volume.getData(), volume.getTransferFunction());
+    const osg::ref_ptr slices = new VolumeSlices(readLimits(volume), *texture);
+    attachNodeUserData(*slices, request.sceneNodeId);
 
-    const osg::ref_ptr<osg::ClipNode> clipNode = makeClipNode();
-    clipNode->createClipBox(box);
-    clipNode->addChild(makeSlices(box));
-    clipNode->addChild(makeCorners(box));
-
-    const osg::ref_ptr texGenNode = new osg::TexGenNode;
-    fitTexture(*texGenNode->getTexGen(), box, volume.getData(), *image);
-    texGenNode->setCullCallback(new TexGenCullCallback);
-    fillStateSet(*texGenNode->getOrCreateStateSet(), *image);
-    texGenNode->addChild(clipNode);
-
-    const osg::ref_ptr top = new osg::Group;
-    top->addChild(texGenNode);
+    osg::ref_ptr geode = new osg::Geode;
+    geode->addDrawable(slices);
+    geode->setCullCallback(new FitReport(*texture, request.sceneNodeId));
+    fillStateSet(*geode->getOrCreateStateSet(), *texture);
     const bool drawn = request.state.isVisibleInState();
-    makeNodeMask(*top, drawn && request.state.isHitTestOn(), drawn, Layer::Middle);
-    return top;
+    makeNodeMask(*geode, drawn && request.state.isHitTestOn(), drawn, Layer::Middle);
+    return geode;
 }
 
 } // namespace kz::openscenegraph

@@ -8,8 +8,8 @@ namespace kz::openscenegraph {
 template <services::FixedText Identifier, services::FixedText Text = "">
 class FixedRenderingException : public RenderingException {
 public:
-    explicit FixedRenderingException(std::string text = Text.text)
-        : RenderingException(Identifier.text, std::move(text)) {}
+    explicit FixedRenderingException(std::string text = Text.text, gui_objects::Cookie sceneNodeId = {})
+        : RenderingException(Identifier.text, std::move(text), sceneNodeId) {}
 };
 
 using BadCameraException = FixedRenderingException<"KORVAX:KZ:BadCameraException", "That's not a camera">;
@@ -29,6 +29,10 @@ using OpenGLViewportSizeException =
 using FileNotSavedException = FixedRenderingException<"KORVAX:KZ:FileNotSaved">;
 /// Its text says which error OpenGL reported.
 using OpenGLException = FixedRenderingException<"KORVAX:KZ:OpenGLException">;
+/// Its text gives the size of a volume's data and the size at which it is drawn.
+using ReducedVolumeException = FixedRenderingException<"KORVAX:KZ:ReducedVolume">;
+/// Its text gives the size of a volume's data, of which the context cannot take even a reduced texture.
+using UndrawableVolumeException = FixedRenderingException<"KORVAX:KZ:UndrawableVolume">;
 /// Its text names the feature, if its thrower knows it. Not to be mixed up with
 /// `kz::NotImplementedException`.
 using NotImplementedException = FixedRenderingException<

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kzcore/ExceptionCollection.h"
 #include "scene/UserData.h"
 
 #include <osg/Array>
@@ -86,6 +87,16 @@ public:
 private:
     double first_;
     double second_;
+};
+
+/// Absent when the scene is painted: where the faults go that do not stop the frame.
+class FrameExceptionsUserData final : public Record<18> {
+public:
+    explicit FrameExceptionsUserData(renderer::ExceptionCollection& exceptions) : exceptions_(exceptions) {}
+    renderer::ExceptionCollection& getExceptions() const { return exceptions_; }
+
+private:
+    renderer::ExceptionCollection& exceptions_;
 };
 
 /// False without a record.
