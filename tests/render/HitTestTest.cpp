@@ -212,19 +212,41 @@ TEST_F(HitTestOnPixels, HitsLinesOnAndBetweenPixelEdges) {
     }
 }
 
-TEST_F(HitTestOnPixels, HitsTheJoinsOfWideLines) {
+TEST_F(HitTestOnPixels, HitsTheJoinsAndCapsOfWideLines) {
     for (const auto join : {LineJoin::Miter, LineJoin::Bevel}) {
         for (const auto& turn : {Point3d{55, 40.5, 0}, Point3d{35, 35, 0}, Point3d{60, 20, 0}}) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(join) << " to " << turn.x << ", " << turn.y);
-            expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
-                auto& line = parent.add<LineLoop>();
-                line.setStrip({{30, 10.5, 0}, {55, 10.5, 0}, turn});
-                line.setLineWidth(5);
-                line.setLineJoin(join);
-                return line;
-            });
+            for (const bool loop : {true, false}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(join) << " to " << turn.x << ", "
+                                                << turn.y << (loop ? " and back" : ""));
+                expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+                    const std::vector<Point3d> corners{{30, 10.5, 0}, {55, 10.5, 0}, turn};
+                    if (loop) {
+                        auto& line = parent.add<LineLoop>();
+                        line.setStrip(corners);
+                        line.setLineJoin(join);
+                        line.setLineWidth(5);
+                        return line;
+                    }
+                    auto& line = parent.add<LineStrip>();
+                    line.setStrip(corners);
+                    line.setLineJoin(join);
+                    line.setLineCap(LineCap::Square);
+                    line.setLineWidth(5);
+                    return line;
+                });
+            }
         }
     }
+}
+
+TEST_F(HitTestOnPixels, HitsAWideLineWhoseCornersAreAlignedWithPixels) {
+    expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+        auto& line = parent.add<LineStrip>();
+        line.setStrip({{10.2, 10.7, 0}, {40.3, 10.9, 0}, {40.1, 30.6, 0}});
+        line.setLineWidth(3);
+        line.setAlignVertexCenters(true);
+        return line;
+    });
 }
 
 TEST_F(HitTestOnPixels, HitsTheArmsOfMarkers) {

@@ -36,8 +36,13 @@ StrokeStyle DrawablePath::getStrokeStyle() const {
         style.pointSize = point->getSize();
     style.roundPoints = isEnabled(GL_POINT_SMOOTH);
     const auto* wide = dynamic_cast<const WideLineGeometryDrawImpl*>(drawable.getDrawCallback());
-    style.strips = wide && wide->drawsStrips();
-    style.mitred = style.strips && wide->getStroke().join == WideLineUserData::Join::Miter;
+    if (wide && wide->drawsStrips()) {
+        const Stroke& stroke = wide->getStroke();
+        style.strips = true;
+        style.mitred = stroke.join == WideLineUserData::Join::Miter;
+        style.squareCaps = stroke.cap == WideLineUserData::Cap::Square;
+        style.snapsToPixelCentres = stroke.snapToPixelCentres;
+    }
     return style;
 }
 

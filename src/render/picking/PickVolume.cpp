@@ -3,7 +3,7 @@
 #include "gui_objects/Clipping.h"
 #include "render/HostGeometry.h"
 
-#include <osg/Drawable>
+#include <osg/Geometry>
 #include <osg/TemplatePrimitiveFunctor>
 
 #include <algorithm>
@@ -25,13 +25,21 @@ std::vector<Plane3d> toHostPlanes(const PickVolume& volume) {
 /// Receives the primitives of a drawable. Its last argument is OpenSceneGraph's, and of no use here.
 class NearestPointFinder {
 public:
-    void setView(const PickVolume& forFaces, const StrokeTarget& forStrokes, const osg::Matrixd& modelView) {
+    void setView(const PickVolume& forFaces, const StrokeTarget& forStrokes, const osg::Matrixd& modelView,
+                 bool closesRuns) {
         faces_ = {&forFaces, toHostPlanes(forFaces)};
         strokes_ = {&forStrokes.reach, toHostPlanes(forStrokes.reach)};
         target_ = &forStrokes;
         modelView_ = &modelView;
+        closesRuns_ = closesRuns;
     }
-    const std::optional<NearestPoint>& getNearest() const { return nearest_; }
+    /// After the last primitive.
+    const std::optional<NearestPoint>& getNearest() {
+        if (last_)
+            offerCap(last_->first, last_->second);
+        last_.reset();
+        return nearest_;
+    }
 
     void operator()(const osg::Vec3& a, bool) {
         if (!strokes_.volume->excludes(a) && target_->rule.coloursPixel(toWindow(a), target_->pixels))
@@ -40,7 +48,7 @@ public:
     /// Cut to the reach first, so that what is left lies in front of the eye.
     void operator()(const osg::Vec3& a, const osg::Vec3& b, bool) {
         if (target_->rule.joinsSegments())
-            offerJoins(a, b);
+            followRun(a, b);
         if (strokes_.volume->excludes(a, b) || !clip({a, b}, gui_objects::clip_line, strokes_))
             return;
         const osg::Vec3d from = pieceVertex(0), to = pieceVertex(1);
@@ -96,13 +104,18 @@ private:
         offer(sum / static_cast<double>(piece_.getSize()));
     }
 
-    /// A segment that begins where the last one ended continues a strip or a loop, which a strip joins.
-    void offerJoins(const osg::Vec3& a, const osg::Vec3& b) {
-        if (!(last_ && last_->second == a))
-            first_ = {a, b};
-        else
+    /// A segment that begins where the last one ended continues its run, whose segments a strip joins and
+    /// whose ends it caps; a loop's last segment is joined to its first instead.
+    void followRun(const osg::Vec3& a, const osg::Vec3& b) {
+        if (last_ && last_->second == a) {
             offerJoin(last_->first, a, b);
-        if (first_ && b == first_->first && first_ != std::pair(a, b))
+        } else {
+            if (last_)
+                offerCap(last_->first, last_->second);
+            first_ = {a, b};
+            offerCap(b, a);
+        }
+        if (closesRuns_ && b == first_->first && *first_ != std::pair(a, b))
             offerJoin(a, b, first_->second);
         last_ = {a, b};
     }
@@ -110,6 +123,11 @@ private:
         if (!target_->joinReach.excludes(corner) &&
             target_->rule.coloursJoin(toWindow(before), toWindow(corner), toWindow(after), target_->pixels))
             offer(corner);
+    }
+    void offerCap(const osg::Vec3& from, const osg::Vec3& end) {
+        if (!closesRuns_ && !target_->joinReach.excludes(end) &&
+            target_->rule.coloursCap(toWindow(from), toWindow(end), target_->pixels))
+            offer(end);
     }
 
     osg::Vec2d toWindow(const osg::Vec3& point) const {
@@ -126,6 +144,7 @@ private:
     Cutter faces_;
     Cutter strokes_;
     const StrokeTarget* target_ = nullptr;
+    bool closesRuns_ = false;
     /// The first and the last segment of the latest run of segments that meet.
     std::optional<std::pair<osg::Vec3, osg::Vec3>> first_, last_;
     const osg::Matrixd* modelView_ = nullptr;
@@ -159,8 +178,12 @@ std::optional<NearestPoint> findNearestPoint(const osg::Drawable& drawable, cons
     if (!std::ranges::all_of(forStrokes.reach.getPlanes(), isFinite))
         return std::nullopt;
 
+    const osg::Geometry* geometry = drawable.asGeometry();
+    const bool loops = geometry && std::ranges::any_of(geometry->getPrimitiveSetList(), [](const auto& set) {
+                           return set->getMode() == GL_LINE_LOOP;
+                       });
     osg::TemplatePrimitiveFunctor<NearestPointFinder> finder;
-    finder.setView(forFaces, forStrokes, modelView);
+    finder.setView(forFaces, forStrokes, modelView, loops);
     drawable.accept(finder);
     return finder.getNearest();
 }

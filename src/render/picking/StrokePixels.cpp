@@ -179,12 +179,21 @@ double StrokeStyle::getReach() const {
 }
 
 double StrokeStyle::getJoinReach() const {
-    return (mitred ? miterLimit * lineWidth : lineWidth / 2) + 1;
+    return (mitred ? miterLimit : 1) * lineWidth + 1;
+}
+
+osg::Vec2d StrokePixels::place(const osg::Vec2d& vertex) const {
+    if (!(style_.strips && style_.snapsToPixelCentres))
+        return snap(vertex);
+    // As the strip's builder rounds it.
+    const auto pixelOf = [](double v) { return std::trunc(v + 0.5); };
+    const osg::Vec3d centre = PictureWindow().toPixelCentre(osg::Vec3d(vertex, 0), pixelOf);
+    return snap({centre.x(), centre.y()});
 }
 
 std::optional<double> StrokePixels::findLinePixel(osg::Vec2d a, osg::Vec2d b, const PixelBlock& block) const {
-    a = snap(a);
-    b = snap(b);
+    a = place(a);
+    b = place(b);
     const osg::Vec2d direction = b - a;
     if (!(direction.length2() > 0))
         return std::nullopt;
@@ -201,8 +210,8 @@ std::optional<double> StrokePixels::findLinePixel(osg::Vec2d a, osg::Vec2d b, co
 
 bool StrokePixels::coloursJoin(osg::Vec2d before, osg::Vec2d corner, osg::Vec2d after,
                                const PixelBlock& block) const {
-    corner = snap(corner);
-    osg::Vec2d in = corner - snap(before), out = snap(after) - corner;
+    corner = place(corner);
+    osg::Vec2d in = corner - place(before), out = place(after) - corner;
     if (!(in.normalize() > 0 && out.normalize() > 0))
         return false;
     // The wedge and the mitre as the strip's builder makes them.
@@ -215,6 +224,16 @@ bool StrokePixels::coloursJoin(osg::Vec2d before, osg::Vec2d corner, osg::Vec2d 
     const osg::Vec2d tip = rightOf(sum) * (2 / sum.length2() * halfWidth);
     return style_.mitred && tip.length() <= miterLimit * style_.lineWidth &&
            coversAny(Quad{corner, from, snap(corner + tip), to}, block);
+}
+
+bool StrokePixels::coloursCap(osg::Vec2d from, osg::Vec2d end, const PixelBlock& block) const {
+    end = place(end);
+    osg::Vec2d outward = end - place(from);
+    if (!(style_.squareCaps && outward.normalize() > 0))
+        return false;
+    const osg::Vec2d side = rightOf(outward) * (style_.lineWidth / 2), tip = outward * (style_.lineWidth / 2);
+    return coversAny(Quad{snap(end - side), snap(end + tip - side), snap(end + tip + side), snap(end + side)},
+                     block);
 }
 
 bool StrokePixels::coloursPixel(osg::Vec2d point, const PixelBlock& block) const {

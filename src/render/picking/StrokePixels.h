@@ -19,14 +19,17 @@ struct StrokeStyle {
     /// Triangles made around each segment for the view, rather than OpenGL's own lines.
     bool strips = false;
     double lineWidth = 1;
-    /// Of strips: their joins have mitres, not bevels only.
+    /// Of strips: their joins have mitres, not bevels only; their ends square caps; their vertices lie at the
+    /// centres of pixels.
     bool mitred = false;
+    bool squareCaps = false;
+    bool snapsToPixelCentres = false;
     double pointSize = 1;
     bool roundPoints = false;
 
     /// How far from a line or a point the pixels that it colours may lie.
     double getReach() const;
-    /// How far from a corner of a strip its join may reach.
+    /// How far from a corner or an end of a strip its join or its cap may reach.
     double getJoinReach() const;
 };
 
@@ -44,9 +47,14 @@ public:
     bool joinsSegments() const { return style_.strips; }
     /// Whether a strip fills a pixel of the block outside its two segments, on the outside of their corner.
     bool coloursJoin(osg::Vec2d before, osg::Vec2d corner, osg::Vec2d after, const PixelBlock& block) const;
+    /// Whether a strip's cap beyond the end of the segment from `from` fills a pixel of the block.
+    bool coloursCap(osg::Vec2d from, osg::Vec2d end, const PixelBlock& block) const;
     bool coloursPixel(osg::Vec2d point, const PixelBlock& block) const;
 
 private:
+    /// Where the rasteriser takes a vertex to lie.
+    osg::Vec2d place(const osg::Vec2d& vertex) const;
+
     StrokeStyle style_;
 };
 
