@@ -179,9 +179,9 @@ std::optional<NearestPoint> findNearestPoint(const osg::Drawable& drawable, cons
         return std::nullopt;
 
     const osg::Geometry* geometry = drawable.asGeometry();
-    const bool loops = geometry && std::ranges::any_of(geometry->getPrimitiveSetList(), [](const auto& set) {
-                           return set->getMode() == GL_LINE_LOOP;
-                       });
+    const bool loops = forStrokes.rule.joinsSegments() && geometry &&
+                       std::ranges::any_of(geometry->getPrimitiveSetList(),
+                                           [](const auto& set) { return set->getMode() == GL_LINE_LOOP; });
     osg::TemplatePrimitiveFunctor<NearestPointFinder> finder;
     finder.setView(forFaces, forStrokes, modelView, loops);
     drawable.accept(finder);
