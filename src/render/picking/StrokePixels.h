@@ -35,8 +35,8 @@ struct StrokeStyle {
 
 /// Which pixels OpenGL colours for a segment or a point, as Mesa's software rasteriser decides it, and
 /// whether one of them lies in a block. Coordinates are those of the window, where a pixel's centre lies half
-/// a pixel from its corners. Where the rasteriser's choice turns on rounding, both pixels count: at an end
-/// of an OpenGL line that lies on the boundary of a pixel's diamond, and on the rim of a round point.
+/// a pixel from its corners. At an end of an OpenGL line that lies on the boundary of a pixel's diamond, the
+/// rasteriser's rounding decides, and the pixel counts.
 class StrokePixels {
 public:
     explicit StrokePixels(const StrokeStyle& style) : style_(style) {}
