@@ -33,8 +33,8 @@ public:
         modelView_ = &modelView;
         closesRuns_ = closesRuns;
     }
-    /// After the last primitive.
-    const std::optional<NearestPoint>& getNearest() {
+    /// After the last primitive: caps the last run of segments.
+    const std::optional<NearestPoint>& finish() {
         if (last_)
             offerCap(last_->first, last_->second);
         last_.reset();
@@ -185,7 +185,7 @@ std::optional<NearestPoint> findNearestPoint(const osg::Drawable& drawable, cons
     osg::TemplatePrimitiveFunctor<NearestPointFinder> finder;
     finder.setView(forFaces, forStrokes, modelView, loops);
     drawable.accept(finder);
-    return finder.getNearest();
+    return finder.finish();
 }
 
 } // namespace kz::openscenegraph
