@@ -4,6 +4,8 @@
 #include <osg/Camera>
 #include <osg/Drawable>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -145,6 +147,144 @@ TEST_P(HitTestOnKinds, MissesWhatIsClippedAway) {
 
 INSTANTIATE_TEST_SUITE_P(All, HitTestOnKinds, testing::ValuesIn(kinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// Lines and points are hit in the pixels that OpenGL draws them in, whatever the rounding of their places.
+class HitTestOnPixels : public HitTest {
+protected:
+    /// Draws the object alone and hit-tests each pixel where it is drawn and those around: as a point and as
+    /// a pixel. Within a pixel of a tie, OpenGL may or may not draw, and a hit is no error.
+    void expectHitWhereDrawn(const std::function<Primitive&(ParentNode&)>& add,
+                             const std::vector<osg::Vec2d>& ties = {}) {
+        const Primitive& object = add(camera);
+        const gui_objects::Image image = draw();
+        const Rectangle2i ink = test::inkBounds(image);
+        constexpr int ring = 2;
+        ASSERT_FALSE(ink.isEmpty());
+        ASSERT_TRUE(ink.getXMin() >= ring && ink.getYMin() >= ring &&
+                    ink.getXMax() + ring <= image.getWidth() && ink.getYMax() + ring <= image.getHeight())
+            << "the ring around lies in the picture";
+        const auto nearTie = [&](int x, int y) {
+            return std::ranges::any_of(ties, [&](const osg::Vec2d& tie) {
+                return (osg::Vec2d(x + 0.5, y + 0.5) - tie).length() <= 1;
+            });
+        };
+
+        std::vector<std::pair<int, int>> missed, strays;
+        for (int y = ink.getYMin() - ring; y < ink.getYMax() + ring; ++y) {
+            for (int x = ink.getXMin() - ring; x < ink.getXMax() + ring; ++x) {
+                const bool drawn = image.at(x, y) != test::white;
+                for (const Rectangle2i& area : {Rectangle2i{x, y, x, y}, Rectangle2i{x, y, x + 1, y + 1}}) {
+                    const bool hit = canvas().hitTest(area).node == &object;
+                    if (drawn && !hit)
+                        missed.emplace_back(x, y);
+                    else if (!drawn && hit && !nearTie(x, y))
+                        strays.emplace_back(x, y);
+                }
+            }
+        }
+        EXPECT_THAT(missed, testing::IsEmpty()) << "drawn but not hit";
+        EXPECT_THAT(strays, testing::IsEmpty()) << "hit but not drawn";
+        camera.removeChild(object);
+    }
+};
+
+TEST_F(HitTestOnPixels, HitsLinesOnAndBetweenPixelEdges) {
+    for (const double width : {0.5, 0.75, 1.0, 2.0, 3.0}) {
+        for (const double at : {15.0, 15.5}) {
+            const std::vector<std::vector<Point3d>> lines{
+                {{10, at, 0}, {40, at, 0}}, {{at, 10, 0}, {at, 40, 0}}, {{10, at, 0}, {40, at + 30, 0}}};
+            for (const auto& ends : lines) {
+                SCOPED_TRACE(testing::Message() << width << " wide from " << ends[0].x << ", " << ends[0].y
+                                                << " to " << ends[1].x << ", " << ends[1].y);
+                const auto add = [&](ParentNode& parent) -> Primitive& {
+                    auto& line = addAt<LineStrip>(parent, ends);
+                    line.setLineWidth(width);
+                    return line;
+                };
+                // Whether OpenGL's own line takes the pixel whose diamond an end touches is down to rounding.
+                std::vector<osg::Vec2d> ties;
+                if (width <= 1)
+                    for (const Point3d& end : ends)
+                        ties.emplace_back(end.x, end.y);
+                expectHitWhereDrawn(add, ties);
+            }
+        }
+    }
+}
+
+TEST_F(HitTestOnPixels, HitsTheJoinsAndCapsOfWideLines) {
+    for (const auto join : {LineJoin::Miter, LineJoin::Bevel}) {
+        for (const auto& turn : {Point3d{55, 40.5, 0}, Point3d{35, 35, 0}, Point3d{60, 20, 0}}) {
+            for (const bool loop : {true, false}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(join) << " to " << turn.x << ", "
+                                                << turn.y << (loop ? " and back" : ""));
+                expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+                    const std::vector<Point3d> corners{{30, 10.5, 0}, {55, 10.5, 0}, turn};
+                    if (loop) {
+                        auto& line = parent.add<LineLoop>();
+                        line.setStrip(corners);
+                        line.setLineJoin(join);
+                        line.setLineWidth(5);
+                        return line;
+                    }
+                    auto& line = parent.add<LineStrip>();
+                    line.setStrip(corners);
+                    line.setLineJoin(join);
+                    line.setLineCap(LineCap::Square);
+                    line.setLineWidth(5);
+                    return line;
+                });
+            }
+        }
+    }
+}
+
+TEST_F(HitTestOnPixels, HitsAWideLineWhoseCornersAreAlignedWithPixels) {
+    expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+        auto& line = parent.add<LineStrip>();
+        line.setStrip({{10.2, 10.7, 0}, {40.3, 10.9, 0}, {40.1, 30.6, 0}});
+        line.setLineWidth(3);
+        line.setAlignVertexCenters(true);
+        return line;
+    });
+}
+
+TEST_F(HitTestOnPixels, HitsTheArmsOfMarkers) {
+    for (const auto style : {PrimMarkerStyle::Plus, PrimMarkerStyle::Asterisk, PrimMarkerStyle::Cross}) {
+        for (const double at : {15.0, 15.5}) {
+            for (const double width : {0.5, 2.0}) {
+                SCOPED_TRACE(testing::PrintToString(std::tuple(style, at, width)));
+                expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+                    auto& marker = addAt<Marker>(parent, {{at, at, 0}});
+                    marker.setStyle(style);
+                    marker.setSize(12);
+                    marker.setLineWidth(width);
+                    return marker;
+                });
+            }
+        }
+    }
+}
+
+TEST_F(HitTestOnPixels, HitsPointsRoundOrSquare) {
+    for (const auto& [x, y] : {std::pair(15.0, 15.0), {15.5, 15.5}, {15.0, 15.5}, {15.25, 15.5}}) {
+        for (const float size : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::PrintToString(std::tuple(x, y, size)));
+            expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+                auto& point = addAt<Point>(parent, {{x, y, 0}});
+                point.setPointSize(size);
+                return point;
+            });
+            // A dot of one pixel is drawn square, and larger ones round.
+            expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
+                auto& dot = addAt<Marker>(parent, {{x, y, 0}});
+                dot.setStyle(PrimMarkerStyle::Dot);
+                dot.setSize(3 * size);
+                return dot;
+            });
+        }
+    }
+}
 
 TEST_F(HitTest, AgreesWithThePictureOnLayersOrderAndDepth) {
     struct Placing {

@@ -22,6 +22,9 @@ public:
 
     /// From the cull, for the draw that follows it.
     void setFrame(const GLVersionInfo& gl, const PictureWindow& window);
+    /// Whether the last frame drew it as triangles rather than as OpenGL's lines.
+    bool drawsStrips() const { return strips_; }
+    const Stroke& getStroke() const { return stroke_; }
 
     void drawImplementation(osg::RenderInfo& renderInfo, const osg::Drawable* drawable) const override;
 

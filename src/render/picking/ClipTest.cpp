@@ -116,10 +116,18 @@ bool ClipTest::hidesAnchor(const osg::Matrixd& worldToWindow) const {
 }
 
 void ClipTest::narrow(PickVolume& volume, const osg::Matrixd& localToWindow) const {
-    if (scissored_)
-        volume.cut(PickVolume(*scissor_, localToWindow));
+    if (const auto scissor = getScissor())
+        volume.cut(PickVolume(*scissor, localToWindow));
+    cutByClipPlanes(volume);
+}
+
+void ClipTest::cutByClipPlanes(PickVolume& volume) const {
     for (const osg::Vec4d& plane : cuttingPlanes_)
         volume.cut(plane);
+}
+
+std::optional<gui_objects::Rectangle2d> ClipTest::getScissor() const {
+    return scissored_ ? scissor_ : std::nullopt;
 }
 
 } // namespace kz::openscenegraph

@@ -23,6 +23,10 @@ public:
     bool hidesAnchor(const osg::Matrixd& worldToWindow) const;
     /// Takes from the volume what is cut off the drawable.
     void narrow(PickVolume& volume, const osg::Matrixd& localToWindow) const;
+    /// Takes only what the clip planes cut off, which for lines and points happens before they are widened.
+    void cutByClipPlanes(PickVolume& volume) const;
+    /// The pixels that the scissor test keeps, in the window; none without the test.
+    std::optional<gui_objects::Rectangle2d> getScissor() const;
 
 private:
     bool isScissorEnabled() const;

@@ -1,11 +1,10 @@
 #include "render/picking/DrawablePath.h"
 
+#include "lines_text/lines/WideLineGeometryDrawImpl.h"
 #include "scene/NodeRecords.h"
 
 #include <osg/Point>
 #include <osg/Transform>
-
-#include <cmath>
 
 namespace kz::openscenegraph {
 
@@ -23,16 +22,28 @@ PainterLayer DrawablePath::getNodeLayer() const {
     return deciding ? lookupBinLayer(layers, deciding->getBinNumber()) : PainterLayer::Middle;
 }
 
-double DrawablePath::getStrokeWidth() const {
+StrokeStyle DrawablePath::getStrokeStyle() const {
+    StrokeStyle style;
+    const osg::StateSet* own = drawable.getStateSet();
     // Not the line-width attribute, which keeps the pixel scale of the last picture.
     osg::ref_ptr<LineWidthUserData> line = findUserData<LineWidthUserData>(*nodes.back());
-    if (const osg::StateSet* own = drawable.getStateSet(); own && !line) {
-        if (const auto* point =
-                dynamic_cast<const osg::Point*>(own->getAttribute(osg::StateAttribute::POINT)))
-            return std::fmax(point->getSize(), 1);
+    if (own && !line)
         line = findUserData<LineWidthUserData>(*own);
+    if (line)
+        style.lineWidth = line->getLineWidth();
+    if (const auto* point =
+            own ? dynamic_cast<const osg::Point*>(own->getAttribute(osg::StateAttribute::POINT)) : nullptr)
+        style.pointSize = point->getSize();
+    style.roundPoints = isEnabled(GL_POINT_SMOOTH);
+    const auto* wide = dynamic_cast<const WideLineGeometryDrawImpl*>(drawable.getDrawCallback());
+    if (wide && wide->drawsStrips()) {
+        const Stroke& stroke = wide->getStroke();
+        style.strips = true;
+        style.mitred = stroke.join == WideLineUserData::Join::Miter;
+        style.squareCaps = stroke.cap == WideLineUserData::Cap::Square;
+        style.snapsToPixelCentres = stroke.snapToPixelCentres;
     }
-    return line ? std::fmax(line->getLineWidth(), 1) : 1;
+    return style;
 }
 
 osg::Matrixd DrawablePath::getTransform(std::size_t first, std::size_t last) const {

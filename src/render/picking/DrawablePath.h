@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/picking/StrokePixels.h"
 #include "scene/Layers.h"
 
 #include <osg/Drawable>
@@ -24,8 +25,8 @@ struct DrawablePath {
 
     bool isEnabled(GLenum mode) const;
     PainterLayer getNodeLayer() const;
-    /// How many pixels wide its lines or points are drawn on the canvas; at least one.
-    double getStrokeWidth() const;
+    /// How its lines and points are drawn on the canvas.
+    StrokeStyle getStrokeStyle() const;
     /// The product of the transforms among the nodes from index `first` to just before `last`.
     osg::Matrixd getTransform(std::size_t first, std::size_t last) const;
 };

@@ -6,6 +6,7 @@
 #include <osgUtil/IntersectionVisitor>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kz::openscenegraph {
 namespace {
@@ -13,20 +14,40 @@ namespace {
 using gui_objects::Rectangle2d;
 using gui_objects::Rectangle2i;
 
-/// Keeps a pick off the edges of its pixels, where it would touch what only their neighbours show.
+/// Keeps a pick of faces off the edges of its pixels, where it would touch what only their neighbours show.
 constexpr double inset = 1e-6;
 /// The square that stands for a point, before the inset leaves a third of it.
 constexpr double pointSize = 3 * inset;
-constexpr double pixelSize = 1;
 
 Rectangle2d grow(const Rectangle2d& area, double margin) {
     return {area.getXMin() - margin, area.getYMin() - margin, area.getXMax() + margin,
             area.getYMax() + margin};
 }
 
-Rectangle2d getPickBounds(const Rectangle2i& area, double sizeOfPoint) {
-    const Rectangle2d point = Rectangle2d::fromSize(area.getXMin(), area.getYMin(), sizeOfPoint, sizeOfPoint);
+Rectangle2d getFaceBounds(const Rectangle2i& area) {
+    const Rectangle2d point = Rectangle2d::fromSize(area.getXMin(), area.getYMin(), pointSize, pointSize);
     return grow(area.isEmpty() ? point : area.asRectangle2d(), -inset);
+}
+
+PixelBlock getStrokePixels(const Rectangle2i& area) {
+    const double x = area.getXMin(), y = area.getYMin();
+    return area.isEmpty()
+               ? PixelBlock{x, y, x + 1, y + 1}
+               : PixelBlock{x, y, static_cast<double>(area.getXMax()), static_cast<double>(area.getYMax())};
+}
+
+/// The scissor rectangle's sides lie between pixels.
+PixelBlock toPixels(const Rectangle2d& area) {
+    return {std::round(area.getXMin()), std::round(area.getYMin()), std::round(area.getXMax()),
+            std::round(area.getYMax())};
+}
+
+StrokeTarget makeStrokeTarget(const PixelBlock& pixels, const StrokeStyle& style,
+                              const osg::Matrixd& localToWindow) {
+    const Rectangle2d area(pixels.x0, pixels.y0, pixels.x1, pixels.y1);
+    return {PickVolume(grow(area, style.getReach()), localToWindow),
+            PickVolume(grow(area, style.getJoinReach()), localToWindow), pixels, StrokePixels(style),
+            localToWindow};
 }
 
 /// A cull drops such a drawable. All else is drawn, since the depth range is fitted to the scene.
@@ -50,11 +71,11 @@ class PickIntersector final : public osgUtil::Intersector {
 public:
     PickIntersector(const Rectangle2i& area, io_utils::DebugLogger& log)
         : Intersector(WINDOW),
-          faceBounds_(getPickBounds(area, pointSize)),
-          strokeBounds_(getPickBounds(area, pixelSize)),
+          faceBounds_(getFaceBounds(area)),
+          strokePixels_(getStrokePixels(area)),
           log_(log) {
-        log_.writeLine("Pick bounds: ", strokeBounds_.getXMin(), ", ", strokeBounds_.getYMin(), ", ",
-                       strokeBounds_.getXMax(), ", ", strokeBounds_.getYMax());
+        log_.writeLine("Pick bounds: ", strokePixels_.x0, ", ", strokePixels_.y0, ", ", strokePixels_.x1,
+                       ", ", strokePixels_.y1);
     }
 
     std::vector<Intersection> takeIntersections() { return std::move(intersections_); }
@@ -75,9 +96,11 @@ public:
         const osg::Matrixd eyeToWindow = *visitor.getProjectionMatrix() * *visitor.getWindowMatrix();
         const osg::Matrixd localToWindow = modelView * eyeToWindow;
 
-        PickVolume forStrokes(grow(strokeBounds_, (path.getStrokeWidth() - 1) / 2), localToWindow);
+        const StrokeStyle style = path.getStrokeStyle();
+        StrokeTarget forStrokes = makeStrokeTarget(strokePixels_, style, localToWindow);
         const osg::BoundingBox& box = drawable->getBoundingBox();
-        if (forStrokes.excludesBox(box) || isBehindEye(box, modelView))
+        const bool outOfReach = forStrokes.reach.excludesBox(box) && forStrokes.joinReach.excludesBox(box);
+        if (outOfReach || isBehindEye(box, modelView))
             return;
 
         const ClipTest clipTest(path, log_);
@@ -85,7 +108,10 @@ public:
             return;
         PickVolume forFaces(faceBounds_, localToWindow);
         clipTest.narrow(forFaces, localToWindow);
-        clipTest.narrow(forStrokes, localToWindow);
+        if (const auto scissor = clipTest.getScissor())
+            forStrokes = makeStrokeTarget(strokePixels_.intersect(toPixels(*scissor)), style, localToWindow);
+        clipTest.cutByClipPlanes(forStrokes.reach);
+        clipTest.cutByClipPlanes(forStrokes.joinReach);
 
         if (const auto nearest = findNearestPoint(*drawable, forFaces, forStrokes, modelView))
             intersections_.push_back({path.nodes.back(), drawable, path.getNodeLayer(), nodesEntered_,
@@ -94,7 +120,7 @@ public:
 
 private:
     Rectangle2d faceBounds_;
-    Rectangle2d strokeBounds_;
+    PixelBlock strokePixels_;
     io_utils::DebugLogger& log_;
     std::size_t nodesEntered_ = 0;
     std::vector<Intersection> intersections_;

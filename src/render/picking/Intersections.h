@@ -26,7 +26,8 @@ struct Intersection {
 };
 
 /// One for each pickable drawable that shows, or would show, inside the area; nearest first. An empty area
-/// stands for the point at its lower left corner, and for lines and points the pixel that begins there.
+/// stands for the point at its lower left corner, and for lines and points the pixel that begins there. Lines
+/// and points are hit in the pixels that OpenGL colours for them.
 ///
 /// OpenSceneGraph's intersectors will not do. They know nothing of clipping or of the width of a line, and
 /// measure a rectangle's distances in each drawable's own units.

@@ -3,7 +3,7 @@
 #include "gui_objects/Clipping.h"
 #include "render/HostGeometry.h"
 
-#include <osg/Drawable>
+#include <osg/Geometry>
 #include <osg/TemplatePrimitiveFunctor>
 
 #include <algorithm>
@@ -25,20 +25,43 @@ std::vector<Plane3d> toHostPlanes(const PickVolume& volume) {
 /// Receives the primitives of a drawable. Its last argument is OpenSceneGraph's, and of no use here.
 class NearestPointFinder {
 public:
-    void setView(const PickVolume& forFaces, const PickVolume& forStrokes, const osg::Matrixd& modelView) {
+    void setView(const PickVolume& forFaces, const StrokeTarget& forStrokes, const osg::Matrixd& modelView,
+                 bool closesRuns) {
         faces_ = {&forFaces, toHostPlanes(forFaces)};
-        strokes_ = {&forStrokes, toHostPlanes(forStrokes)};
+        strokes_ = {&forStrokes.reach, toHostPlanes(forStrokes.reach)};
+        target_ = &forStrokes;
         modelView_ = &modelView;
+        closesRuns_ = closesRuns;
     }
-    const std::optional<NearestPoint>& getNearest() const { return nearest_; }
+    /// After the last primitive: caps the last run of segments.
+    const std::optional<NearestPoint>& finish() {
+        if (last_)
+            offerCap(last_->first, last_->second);
+        last_.reset();
+        return nearest_;
+    }
 
     void operator()(const osg::Vec3& a, bool) {
-        if (!strokes_.volume->excludes(a))
+        if (!strokes_.volume->excludes(a) && target_->rule.coloursPixel(toWindow(a), target_->pixels))
             offer(a);
     }
+    /// Cut to the reach first, so that what is left lies in front of the eye.
     void operator()(const osg::Vec3& a, const osg::Vec3& b, bool) {
-        if (!strokes_.volume->excludes(a, b))
-            offerClipped({a, b}, gui_objects::clip_line, strokes_);
+        if (target_->rule.joinsSegments())
+            followRun(a, b);
+        if (strokes_.volume->excludes(a, b) || !clip({a, b}, gui_objects::clip_line, strokes_))
+            return;
+        const osg::Vec3d from = pieceVertex(0), to = pieceVertex(1);
+        const osg::Vec4d start = osg::Vec4d(from, 1) * target_->localToWindow;
+        const osg::Vec4d end = osg::Vec4d(to, 1) * target_->localToWindow;
+        const std::optional<double> along =
+            target_->rule.findLinePixel({start.x() / start.w(), start.y() / start.w()},
+                                        {end.x() / end.w(), end.y() / end.w()}, target_->pixels);
+        if (along) {
+            // The same fraction of the way across the window lies elsewhere on the line in perspective.
+            const double t = *along * start.w() / (*along * start.w() + (1 - *along) * end.w());
+            offer(from + (to - from) * t);
+        }
     }
     void operator()(const osg::Vec3& a, const osg::Vec3& b, const osg::Vec3& c, bool) {
         if (!faces_.volume->excludes(a, b, c))
@@ -59,18 +82,57 @@ private:
     };
     using Clip = void (*)(gui_objects::VertexVector&, gui_objects::ClipPlanes);
 
-    void offerClipped(std::initializer_list<osg::Vec3> corners, Clip clip, const Cutter& cutter) {
+    /// Leaves what the cutter keeps in the piece, and tells whether anything is left.
+    bool clip(std::initializer_list<osg::Vec3> corners, Clip clipPiece, const Cutter& cutter) {
         piece_.clear();
         for (const osg::Vec3& corner : corners)
             piece_.points.push_back({corner.x(), corner.y(), corner.z()});
-        clip(piece_, cutter.planes);
-        if (piece_.points.empty())
-            return;
+        clipPiece(piece_, cutter.planes);
+        return !piece_.points.empty();
+    }
+    osg::Vec3d pieceVertex(std::size_t index) const {
+        const gui_objects::Point4d& point = piece_.points[index];
+        return {point.x, point.y, point.z};
+    }
 
+    void offerClipped(std::initializer_list<osg::Vec3> corners, Clip clipPiece, const Cutter& cutter) {
+        if (!clip(corners, clipPiece, cutter))
+            return;
         osg::Vec3d sum;
-        for (const gui_objects::Point4d& point : piece_.points)
-            sum += osg::Vec3d(point.x, point.y, point.z);
+        for (std::size_t i = 0; i < piece_.getSize(); ++i)
+            sum += pieceVertex(i);
         offer(sum / static_cast<double>(piece_.getSize()));
+    }
+
+    /// A segment that begins where the last one ended continues its run, whose segments a strip joins and
+    /// whose ends it caps; a loop's last segment is joined to its first instead.
+    void followRun(const osg::Vec3& a, const osg::Vec3& b) {
+        if (last_ && last_->second == a) {
+            offerJoin(last_->first, a, b);
+        } else {
+            if (last_)
+                offerCap(last_->first, last_->second);
+            first_ = {a, b};
+            offerCap(b, a);
+        }
+        if (closesRuns_ && b == first_->first && *first_ != std::pair(a, b))
+            offerJoin(a, b, first_->second);
+        last_ = {a, b};
+    }
+    void offerJoin(const osg::Vec3& before, const osg::Vec3& corner, const osg::Vec3& after) {
+        if (!target_->joinReach.excludes(corner) &&
+            target_->rule.coloursJoin(toWindow(before), toWindow(corner), toWindow(after), target_->pixels))
+            offer(corner);
+    }
+    void offerCap(const osg::Vec3& from, const osg::Vec3& end) {
+        if (!closesRuns_ && !target_->joinReach.excludes(end) &&
+            target_->rule.coloursCap(toWindow(from), toWindow(end), target_->pixels))
+            offer(end);
+    }
+
+    osg::Vec2d toWindow(const osg::Vec3& point) const {
+        const osg::Vec3d window = osg::Vec3d(point) * target_->localToWindow;
+        return {window.x(), window.y()};
     }
 
     void offer(const osg::Vec3d& point) {
@@ -81,6 +143,10 @@ private:
 
     Cutter faces_;
     Cutter strokes_;
+    const StrokeTarget* target_ = nullptr;
+    bool closesRuns_ = false;
+    /// The first and the last segment of the latest run of segments that meet.
+    std::optional<std::pair<osg::Vec3, osg::Vec3>> first_, last_;
     const osg::Matrixd* modelView_ = nullptr;
     gui_objects::VertexVector piece_;
     std::optional<NearestPoint> nearest_;
@@ -107,15 +173,19 @@ bool PickVolume::excludesBox(const osg::BoundingBox& box) const {
 }
 
 std::optional<NearestPoint> findNearestPoint(const osg::Drawable& drawable, const PickVolume& forFaces,
-                                             const PickVolume& forStrokes, const osg::Matrixd& modelView) {
+                                             const StrokeTarget& forStrokes, const osg::Matrixd& modelView) {
     const auto isFinite = [](const osg::Vec4d& plane) { return std::isfinite(plane.length2()); };
-    if (!std::ranges::all_of(forStrokes.getPlanes(), isFinite))
+    if (!std::ranges::all_of(forStrokes.reach.getPlanes(), isFinite))
         return std::nullopt;
 
+    const osg::Geometry* geometry = drawable.asGeometry();
+    const bool loops = forStrokes.rule.joinsSegments() && geometry &&
+                       std::ranges::any_of(geometry->getPrimitiveSetList(),
+                                           [](const auto& set) { return set->getMode() == GL_LINE_LOOP; });
     osg::TemplatePrimitiveFunctor<NearestPointFinder> finder;
-    finder.setView(forFaces, forStrokes, modelView);
+    finder.setView(forFaces, forStrokes, modelView, loops);
     drawable.accept(finder);
-    return finder.getNearest();
+    return finder.finish();
 }
 
 } // namespace kz::openscenegraph

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui_objects/Rectangle.h"
+#include "render/picking/StrokePixels.h"
 
 #include <osg/BoundingBox>
 #include <osg/Matrixd>
@@ -45,14 +46,26 @@ private:
     std::size_t numPlanes_ = 0;
 };
 
+/// What of a drawable's lines and points can be hit: the pixels, the rule by which they are coloured, and
+/// volumes that hold all the lines and points, and all the corners of strips, that can colour them, already
+/// cut by the clip planes.
+struct StrokeTarget {
+    PickVolume reach;
+    PickVolume joinReach;
+    PixelBlock pixels;
+    StrokePixels rule;
+    osg::Matrixd localToWindow;
+};
+
 struct NearestPoint {
     osg::Vec3d local;
     double distance; ///< from the eye, along the direction of view
 };
 
-/// Cuts the drawable's faces to one volume and its lines and points to another, and gives the nearest among
-/// the middles of what is left of each. Primitives that are not finite are passed over.
+/// Cuts the drawable's faces to the volume and gives the nearest among the middles of what is left of them,
+/// and of the lines and points where they colour the target's pixels. Primitives that are not finite are
+/// passed over.
 std::optional<NearestPoint> findNearestPoint(const osg::Drawable& drawable, const PickVolume& forFaces,
-                                             const PickVolume& forStrokes, const osg::Matrixd& modelView);
+                                             const StrokeTarget& forStrokes, const osg::Matrixd& modelView);
 
 } // namespace kz::openscenegraph

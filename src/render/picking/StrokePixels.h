@@ -1,0 +1,61 @@
+#pragma once
+
+#include <osg/Vec2d>
+
+#include <optional>
+
+namespace kz::openscenegraph {
+
+/// Pixels of the window, from (x0, y0) up to but not including (x1, y1); all four are whole numbers.
+struct PixelBlock {
+    double x0, y0, x1, y1;
+
+    /// Empty, at its lower left corner, when they do not meet.
+    PixelBlock intersect(const PixelBlock& other) const;
+};
+
+/// How OpenGL draws the lines and points of a drawable, in window pixels.
+struct StrokeStyle {
+    /// Triangles made around each segment for the view, rather than OpenGL's own lines.
+    bool strips = false;
+    double lineWidth = 1;
+    /// Of strips: their joins have mitres, not bevels only; their ends square caps; their vertices lie at the
+    /// centres of pixels.
+    bool mitred = false;
+    bool squareCaps = false;
+    bool snapsToPixelCentres = false;
+    double pointSize = 1;
+    bool roundPoints = false;
+
+    /// How far from a line or a point the pixels that it colours may lie.
+    double getReach() const;
+    /// How far from a corner or an end of a strip its join or its cap may reach.
+    double getJoinReach() const;
+};
+
+/// Which pixels OpenGL colours for a segment or a point, as Mesa's software rasteriser decides it, and
+/// whether one of them lies in a block. Coordinates are those of the window, where a pixel's centre lies half
+/// a pixel from its corners. At an end of an OpenGL line that lies on the boundary of a pixel's diamond, the
+/// rasteriser's rounding decides, and the pixel counts.
+class StrokePixels {
+public:
+    explicit StrokePixels(const StrokeStyle& style) : style_(style) {}
+
+    /// Where along the segment a pixel of the block lies that it colours: 0 at `a`, 1 at `b`.
+    std::optional<double> findLinePixel(osg::Vec2d a, osg::Vec2d b, const PixelBlock& block) const;
+    /// Whether a segment that begins where another ends is joined to it: so are those of strips.
+    bool joinsSegments() const { return style_.strips; }
+    /// Whether a strip fills a pixel of the block outside its two segments, on the outside of their corner.
+    bool coloursJoin(osg::Vec2d before, osg::Vec2d corner, osg::Vec2d after, const PixelBlock& block) const;
+    /// Whether a strip's cap beyond the end of the segment from `from` fills a pixel of the block.
+    bool coloursCap(osg::Vec2d from, osg::Vec2d end, const PixelBlock& block) const;
+    bool coloursPixel(osg::Vec2d point, const PixelBlock& block) const;
+
+private:
+    /// Where the rasteriser takes a vertex to lie.
+    osg::Vec2d place(const osg::Vec2d& vertex) const;
+
+    StrokeStyle style_;
+};
+
+} // namespace kz::openscenegraph
