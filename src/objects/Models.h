@@ -9,6 +9,7 @@
 
 namespace kz::openscenegraph {
 
+/// Its argument says what is wrong with the file.
 using FailedToLoadModelException = KeyedException<"KORVAX:kzcore:ModelFile", "FailedToLoadModel">;
 using BadBoundingVolumeException = KeyedException<"KORVAX:kzcore:ModelFile", "BadBoundingVolume">;
 using InvalidTreeForBoundsException =
