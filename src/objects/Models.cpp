@@ -2,6 +2,7 @@
 
 #include "objects/CutShort.h"
 #include "scene/GuardedRead.h"
+#include "scene/LibraryEnd.h"
 
 #include <osg/Geode>
 #include <osg/Transform>
@@ -56,6 +57,9 @@ std::optional<std::string> findWhyNotRead(const std::string& path) {
 } // namespace
 
 osg::ref_ptr<osg::Node> readModel(const std::string& fileName) {
+    // osgDB may be gone with the library, and a model read now would outlive both.
+    if (hasLibraryEnded())
+        throw FailedToLoadModelException("the program is ending");
     const std::string path = osgDB::findDataFile(fileName);
     if (const std::optional<std::string> why = findWhyNotRead(path))
         throw FailedToLoadModelException(*why);
