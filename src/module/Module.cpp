@@ -71,9 +71,16 @@ VANTOR_EXPORT void XrInitialize_vantor(const char* libraryPath) {
     }
 }
 
+/// Closes osgDB's plug-ins, and the node kits that only they had loaded. Objects read through those are of
+/// classes that the kits define, so the models of all `ModelFile` objects go first, each to be read again
+/// when next asked, and so does what osgDB keeps of its reads. A canvas that still shows such a model must be
+/// closed before.
 VANTOR_EXPORT void XrTerminate_vantor() {
-    if (osgDB::Registry* registry = osgDB::Registry::instance(false))
+    graphics::primitive::world::osg::ModelFile::releaseCachedModels();
+    if (osgDB::Registry* registry = osgDB::Registry::instance(false)) {
+        registry->clearObjectCache();
         registry->closeAllLibraries();
+    }
 }
 
 VANTOR_EXPORT const kz::XrFcnTable* QueryXrFcnTable_vantor() {
