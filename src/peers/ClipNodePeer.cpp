@@ -22,7 +22,7 @@ constexpr std::size_t maxPlanes = 6;
 /// applies the state anew for each camera, nested ones and the peeling's too; a tile and the peeling's clamp
 /// keep the kind of the camera's projection; and the projections that change within a camera (the text's, the
 /// point drawn after smoothing) are orthographic without a turn, which Mesa inverts whole. A projection node
-/// in a model file, under a plane that stays applied, would be beyond the remedy.
+/// in a model file is beyond the remedy: what follows it under the same plane is cut elsewhere.
 class PlacedClipPlane : public Placed<osg::ClipPlane> {
 public:
     using Placed::Placed;
