@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +21,8 @@ using namespace graphics::scene;
 int runInChild(const std::string& output, const std::function<void()>& body) {
     const pid_t child = fork();
     if (child == 0) {
+        constexpr unsigned patience = 60; // seconds, after which a child that hangs fails
+        alarm(patience);
         if (!std::freopen(output.c_str(), "w", stdout))
             std::_Exit(EXIT_FAILURE);
         body();
