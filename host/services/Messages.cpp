@@ -54,7 +54,7 @@ constexpr Entry catalogue[] = {
     {"KORVAX:kzcore:Canvas:WindowUnavailable", "No window could be opened ({0}). It needs a display with OpenGL."},
 
     {"KORVAX:kzcore:ModelFile:BadBoundingVolume", "The exact bounds of the model are unknown, so a looser box is used. Remove its transforms to get exact ones.", warning},
-    {"KORVAX:kzcore:ModelFile:FailedToLoadModel", "The model could not be read. Check that the name is that of a local file in a supported model format."},
+    {"KORVAX:kzcore:ModelFile:FailedToLoadModel", "The model could not be read: {0}. Check that the name is that of a local file in a supported model format."},
 
     {"KORVAX:kzcore:Text:UnconvertableCoordinate", "The position of a text must be three numbers."},
 

@@ -6,6 +6,7 @@
 #include "objects/Volume.h"
 #include "protocol/Commands.h"
 #include "protocol/Events.h"
+#include "scene/LibraryEnd.h"
 #include "scene/Vocabulary.h"
 #include "server/ZEPHProxy.h"
 #include "server/java/JavaProxy.h"
@@ -21,9 +22,9 @@ using namespace kz::openscenegraph;
 
 namespace {
 
-/// The library's one static initialiser, so that the order is the one written here.
-const struct LoadTimeRegistration {
-    LoadTimeRegistration() {
+/// The library's one static object, so that the order is the one written here.
+const struct Lifetime {
+    Lifetime() {
         namespace classes = graphics::primitive::world::osg;
         classes::get_initialization_callback_registry().addCallback(classes::registerModelFileClass);
         classes::get_initialization_callback_registry().addCallback(classes::registerVolumeClass);
@@ -31,7 +32,14 @@ const struct LoadTimeRegistration {
         kz::get_initialization_callback_registry().addCallback(registerCommandTypes);
         kz::get_initialization_callback_registry().addCallback(registerEventTypes);
     }
-} loadTimeRegistration;
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    /// Ends with the library's statics, while OpenSceneGraph's are still there.
+    ~Lifetime() {
+        graphics::primitive::world::osg::ModelFile::releaseCachedModels();
+        markLibraryEnded();
+    }
+} lifetime;
 
 bool featuresRegistered = false;
 bool libraryPinned = false;
@@ -63,9 +71,16 @@ VANTOR_EXPORT void XrInitialize_vantor(const char* libraryPath) {
     }
 }
 
+/// Closes osgDB's plug-ins, and the node kits that only they had loaded. Objects read through those are of
+/// classes that the kits define, so the models of all `ModelFile` objects go first, each to be read again
+/// when next asked, and so does what osgDB keeps of its reads. A canvas that still shows such a model must be
+/// closed before.
 VANTOR_EXPORT void XrTerminate_vantor() {
-    if (osgDB::Registry* registry = osgDB::Registry::instance(false))
+    graphics::primitive::world::osg::ModelFile::releaseCachedModels();
+    if (osgDB::Registry* registry = osgDB::Registry::instance(false)) {
+        registry->clearObjectCache();
         registry->closeAllLibraries();
+    }
 }
 
 VANTOR_EXPORT const kz::XrFcnTable* QueryXrFcnTable_vantor() {

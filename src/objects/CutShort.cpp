@@ -389,15 +389,15 @@ constexpr Format formats[] = {
 
 } // namespace
 
-bool isCutShort(const std::string& path) {
+FileCheck checkWhole(const std::string& path) {
     const std::string extension = osgDB::getLowerCaseFileExtension(path);
     const auto format = std::ranges::find(formats, extension, &Format::extension);
     if (format == std::end(formats))
-        return true;
+        return FileCheck::UnknownFormat;
     std::ifstream in(path, std::ios::binary);
     if (!in || in.peek() == EOF)
-        return true;
-    return format->isCutShort && format->isCutShort(in);
+        return FileCheck::Empty;
+    return format->isCutShort && format->isCutShort(in) ? FileCheck::CutShort : FileCheck::Whole;
 }
 
 } // namespace kz::openscenegraph

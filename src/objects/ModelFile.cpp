@@ -5,7 +5,6 @@
 #include "objects/Models.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace graphics::primitive::world::osg {
 
@@ -13,23 +12,6 @@ using gui_objects::BoundingVolume;
 using namespace kz::openscenegraph;
 
 namespace {
-
-/// The models of all caches. Host's thread only.
-std::unordered_set<::osg::ref_ptr<::osg::Node>*> cachedModels;
-/// Set when the library ends, after which `cachedModels` is gone.
-bool libraryEnded = false;
-
-/// Declared after `cachedModels`, so that it ends first.
-struct ModelRelease {
-    ModelRelease() = default;
-    ModelRelease(const ModelRelease&) = delete;
-    ModelRelease& operator=(const ModelRelease&) = delete;
-    ~ModelRelease() {
-        for (::osg::ref_ptr<::osg::Node>* model : cachedModels)
-            *model = nullptr;
-        libraryEnded = true;
-    }
-} modelRelease;
 
 /// One RGB or RGBA colour, as a row or a column of numbers; null is no colour at all. The renderer takes no
 /// int8 for colours.
@@ -49,12 +31,22 @@ void checkColor(const vyArray* color) {
 } // namespace
 
 ModelFile::ModelCache::ModelCache() {
-    cachedModels.insert(&node);
+    all().insert(this);
 }
 
 ModelFile::ModelCache::~ModelCache() {
-    if (!libraryEnded)
-        cachedModels.erase(&node);
+    all().erase(this);
+}
+
+std::unordered_set<ModelFile::ModelCache*>& ModelFile::ModelCache::all() {
+    // Never destroyed: a cache may be made or destroyed after the library has ended.
+    static auto& caches = *new std::unordered_set<ModelCache*>;
+    return caches;
+}
+
+void ModelFile::releaseCachedModels() {
+    for (ModelCache* cache : ModelCache::all())
+        cache->clear();
 }
 
 void ModelFile::defineProperties(ombix::COSClass& modelClass) {

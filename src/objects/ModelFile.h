@@ -5,6 +5,8 @@
 
 #include <osg/Node>
 
+#include <unordered_set>
+
 namespace graphics::primitive::world::osg {
 
 /// A 3-D model from a file, drawn in one colour and lit by the lights of its camera. A copy owns copies of
@@ -41,6 +43,8 @@ public:
     void doSetup();
     /// Drops the model.
     void doTeardown() { cache_.clear(); }
+    /// Drops the models of all objects, which read their files again when next asked.
+    static void releaseCachedModels();
 
     ombix::COSValue getBoundingVolumeImpl();
     void setBoundingVolumeImpl(const ombix::COSValue&) {}
@@ -48,8 +52,7 @@ public:
     static gui_objects::BoundingVolume destroyBoundingVolumeImpl() { return {}; }
 
 private:
-    /// The caches let go of their models when the library ends, while OpenSceneGraph is still there: an
-    /// object can outlive both, as one in a static figure made before the library was loaded does.
+    /// Known to `releaseCachedModels`. Host's thread only.
     struct ModelCache {
         ModelCache();
         ModelCache(const ModelCache&) : ModelCache() {}
@@ -58,6 +61,7 @@ private:
             return *this;
         }
         ~ModelCache();
+        static std::unordered_set<ModelCache*>& all();
         void clear() {
             fileName.clear();
             node = nullptr;

@@ -17,6 +17,12 @@ constexpr std::size_t maxPlanes = 6;
 /// Mesa clips in clip space, through the inverse of the projection. It inverts a turned or sheared
 /// orthographic projection into the upper three rows only, keeping the fourth row of the last inverse in that
 /// place, so after a perspective view the planes cut elsewhere. Loading the identity first clears that row.
+///
+/// That helps only a plane applied after the projection changed, and here every plane is: OpenSceneGraph
+/// applies the state anew for each camera, nested ones and the peeling's too; a tile and the peeling's clamp
+/// keep the kind of the camera's projection; and the projections that change within a camera (the text's, the
+/// point drawn after smoothing) are orthographic without a turn, which Mesa inverts whole. A projection node
+/// in a model file is beyond the remedy: what follows it under the same plane is cut elsewhere.
 class PlacedClipPlane : public Placed<osg::ClipPlane> {
 public:
     using Placed::Placed;

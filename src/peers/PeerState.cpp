@@ -21,11 +21,12 @@ public:
     void apply(osg::State&) const override { glLineWidth(std::max(1.0f, getWidth())); }
 };
 
-/// After smoothed points, Mesa's software rasteriser draws faces without their polygon offset, and after
-/// smoothed lines the first call of a display list leaves out pixels at the edges of its faces, until a point
-/// without smoothing comes between (docs/rasteriser/offset-after-round-points.c, list-after-round-lines.c),
-/// so the first frame of a figure differed from the next. A state set that smooths holds one that does
-/// nothing; whatever is drawn after it gets the default, which draws such a point outside the view.
+/// After smoothed points and smoothed wide lines, Mesa's software rasteriser draws faces without their
+/// polygon offset, and after smoothed lines the first call of a display list leaves out pixels at the edges
+/// of its faces, until a point without smoothing comes between (docs/rasteriser/offset-after-round-points.c,
+/// list-after-round-lines.c), so the first frame of a figure differed from the next. A state set that smooths
+/// holds one that does nothing; whatever is drawn after it gets the default, which draws such a point outside
+/// the view.
 class AfterSmoothing final : public osg::StateAttribute {
 public:
     explicit AfterSmoothing(bool drawsPoint = true) : drawsPoint_(drawsPoint) {}

@@ -44,7 +44,10 @@ void disableClipping(osg::StateSet& stateSet);
 void disableClipPlanes(osg::StateSet& stateSet);
 
 /// Sets the dashes of the style, stretched to suit a line of this width in pixels. Wide dashes are smoothed,
-/// with an attribute of type `afterSmoothingType` so that what is drawn after them is drawn whole.
+/// and Mesa's software rasteriser misdraws after smoothed wide lines as it does after smoothed points: shaded
+/// smooth, they have it colour the next flat faces wrongly, the faces after them lose their polygon offset,
+/// and the next display list loses pixels at the edges of its faces. So the state set also gets an attribute
+/// of type `afterSmoothingType`, whose point drawn after it mends all three.
 void applyLineStipple(osg::StateSet& stateSet, LineStyle style, float width);
 
 /// The attribute keeps the width given, in pixels; OpenGL never gets less than 1.
@@ -56,7 +59,10 @@ void applyClampedLineWidth(osg::StateSet& stateSet, float width);
 /// `afterSmoothingType`, so that what is drawn after it keeps its polygon offset.
 void applyPointShading(osg::StateSet& stateSet);
 
-/// A number that no attribute of OpenSceneGraph uses. The attribute of that type does nothing but in OpenGL.
-inline constexpr auto afterSmoothingType = static_cast<osg::StateAttribute::Type>(62);
+/// The first number after OpenSceneGraph's own types: state sets and `osg::State` key attributes by type and
+/// member, and a model file may hold any of OpenSceneGraph's. The attribute of this type does nothing but in
+/// OpenGL.
+inline constexpr auto afterSmoothingType =
+    static_cast<osg::StateAttribute::Type>(osg::StateAttribute::SAMPLER + 1);
 
 } // namespace kz::openscenegraph

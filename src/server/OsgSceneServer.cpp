@@ -2,6 +2,7 @@
 
 #include "lines_text/text/ContextTextures.h"
 #include "protocol/Events.h"
+#include "scene/LibraryEnd.h"
 #include "scene/RenderingExceptions.h"
 #include "server/OsgCommandExecutionContext.h"
 #include "server/SceneFile.h"
@@ -19,6 +20,10 @@ OsgSceneServer::OsgSceneServer(gui_objects::scene_server::SceneServerProxy& prox
     : impl_(std::make_unique<Impl>(*this, proxy)) {}
 
 OsgSceneServer::~OsgSceneServer() {
+    if (hasLibraryEnded()) {
+        keepUntilTheProcessEnds(std::move(impl_));
+        return;
+    }
     impl_->releaseGLObjects();
     if (impl_->contextId)
         forgetContextTextures(*impl_->contextId);

@@ -6,7 +6,8 @@ namespace kz::openscenegraph {
 
 /// The scene of one canvas: it holds the cameras and the fonts, draws or paints them, and answers hit tests.
 /// It belongs to the canvas's rendering thread, except where its front end says otherwise. What goes wrong in
-/// a frame is sent to the primary client.
+/// a frame is sent to the primary client. One that outlives the library keeps its scene until the process
+/// ends.
 class OsgSceneServer final : public SceneServerImpl {
 public:
     struct Impl;

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -98,6 +99,23 @@ TEST_F(Module, WorksOnAfterItIsTerminatedAndInitialisedAgain) {
     client().writeToFile(folder / "after.osg", "");
     canvas().finish();
     EXPECT_THAT(test::readFile(folder / "after.osg"), testing::HasSubstr("Group {"));
+}
+
+// The node kit of the text is loaded by its reader alone, and unloaded with it.
+TEST_F(Module, LetsGoOfTheModelsBeforeItClosesTheirReaders) {
+    using namespace graphics::scene;
+    const test::TemporaryFolder folder;
+    std::ofstream(folder / "text.osg") << "Geode {\n osgText::Text {\n text \"a\"\n }\n}\n";
+    Camera& camera = addPixelCamera();
+    SceneNode& model = addObject(camera, "ModelFile", {{"FileName", makeString(folder / "text.osg")}});
+    draw();
+    const std::shared_ptr<SceneNode> kept = camera.removeChild(model);
+    draw();
+
+    find<void()>("XrTerminate_vantor")();
+    find<void(const char*)>("XrInitialize_vantor")(nullptr);
+    camera.addChild(kept);
+    draw();
 }
 
 /// Whether the library is still in memory once it has been loaded, initialised with each argument and

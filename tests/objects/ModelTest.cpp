@@ -334,6 +334,35 @@ TEST_F(ModelTest, WhatAReaderThrowsIsReportedAgainstTheFileName) {
     EXPECT_THAT(takeReportedProperties(), ElementsAre("FileName"));
 }
 
+TEST_F(ModelTest, ARefusalSaysWhatIsWrongWithTheFile) {
+    const std::string fifo = folder / "fifo.obj"; // no writer: it is never opened
+    ASSERT_EQ(mkfifo(fifo.c_str(), S_IRUSR | S_IWUSR), 0);
+    std::filesystem::create_directory(folder / "folder.obj");
+    const std::string refersToAScript = "Group {\n num_children 2\n" + osgText +
+                                        "ProxyNode {\n FileNameList 1 { \"" + write("script.lua", "") +
+                                        "\" }\n num_children 0\n}\n}\n";
+    for (const auto& [path, reason] : {
+             std::pair{folder / "missing.obj", "there is no file of that name"},
+             {fifo, "the name is that of a pipe"},
+             {folder / "folder.obj", "the name is that of a folder"},
+             {write("triangle.3dc", obj), "files ending in \".3dc\" are not read"},
+             {write("triangle", obj), "the name has no extension to tell the format"},
+             {write("empty.obj", ""), "the file is empty"},
+             {write("half.stl", stl.substr(0, stl.size() / 2)), "the file ends before its model does"},
+             {write("blank.dxf", "0\n \n0\nEOF\n"), "its reader failed on it"},
+             {write("script.osg", refersToAScript),
+              "it asks for a file that is not read, a script or a download"},
+         }) {
+        SCOPED_TRACE(path);
+        addModel(path);
+        draw();
+        EXPECT_THAT(takeReports(),
+                    ElementsAre(AllOf(Field(&services::Report::property, "FileName"),
+                                      Field(&services::Report::text,
+                                            testing::HasSubstr(std::string(": ") + reason + ". ")))));
+    }
+}
+
 TEST_F(ModelTest, WholeFilesThatEndUnlikeMostAreRead) {
     std::string mac = obj;
     std::ranges::replace(mac, '\n', '\r');

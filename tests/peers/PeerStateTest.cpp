@@ -4,6 +4,7 @@
 #include "peers/GeometryKind.h"
 #include "support/Reports.h"
 
+#include <osg/BindImageTexture>
 #include <osg/LineStipple>
 #include <osg/StateSet>
 
@@ -33,6 +34,17 @@ TEST(PeerState, DashesChangePatternAndStretchFromTwoPixelsOn) {
         EXPECT_EQ(stateSet->getMode(GL_LINE_STIPPLE) == osg::StateAttribute::ON, c.stippled);
         EXPECT_EQ(stateSet->getMode(GL_LINE_SMOOTH) == osg::StateAttribute::ON, c.smoothed);
     }
+}
+
+// osg::State and state sets key attributes by type and member, and a model file may bind an image texture.
+TEST(PeerState, WhatSmoothingAddsLeavesTheAttributesOfOpenSceneGraphInPlace) {
+    const osg::ref_ptr stateSet = new osg::StateSet;
+    const osg::ref_ptr binding = new osg::BindImageTexture;
+    stateSet->setAttribute(binding);
+    applyLineStipple(*stateSet, LineStyle::Dashed, 3);
+    applyPointShading(*stateSet);
+    EXPECT_EQ(stateSet->getAttribute(osg::StateAttribute::BINDIMAGETEXTURE), binding.get());
+    EXPECT_NE(stateSet->getAttribute(afterSmoothingType), nullptr);
 }
 
 TEST(PeerState, ObjectThatCannotBePickedIsReported) {

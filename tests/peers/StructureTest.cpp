@@ -167,6 +167,30 @@ TEST_F(ClipNodes, CutTheSameAfterAPerspectiveView) {
     EXPECT_EQ(countPixels(canvas().capture(), green), alone);
 }
 
+TEST_F(ClipNodes, NestedCamerasCutTheSameAfterAPerspectiveOne) {
+    const Matrix4x4d turnedProjection =
+        Matrix4x4d::createOrthographic(0, 100, 0, 100, 100, 300) * Matrix4x4d::createRotation({0, 0, 1}, 0.1);
+    auto& turned = addPixelCamera();
+    turned.setProjectionMatrix(turnedProjection);
+    auto& clip = turned.add<ClipNode>();
+    clip.setBox({20, 20, -1}, {60, 60, 1});
+
+    auto& perspective = clip.add<Camera>();
+    perspective.setViewMatrix(Matrix4x4d::createTranslation({0, 0, -200}));
+    perspective.setProjectionMatrix(Matrix4x4d::createPerspective(1, 1, 100, 300));
+    auto& far = addRectangle(perspective, {80, 80, 100, 100}, blue);
+    auto& again = clip.add<Camera>();
+    again.setViewMatrix(Matrix4x4d::createTranslation({0, 0, -200}));
+    again.setProjectionMatrix(turnedProjection);
+    addRectangle(again, everything, green);
+
+    far.setClipping(false);
+    const int alone = countPixels(draw(), green);
+    EXPECT_GT(alone, 30 * 30);
+    far.setClipping(true);
+    EXPECT_EQ(countPixels(draw(), green), alone);
+}
+
 TEST_F(ClipNodes, MalformedPositionsCutNothingAndSaySo) {
     auto& clip = addPixelCamera().add<ClipNode>();
     addRectangle(clip, everything, red);

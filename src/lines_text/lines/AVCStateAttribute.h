@@ -8,7 +8,9 @@ namespace kz::openscenegraph {
 /// does nothing in OpenGL.
 class AVCStateAttribute final : public osg::StateAttribute {
 public:
-    /// A number that no attribute of OpenSceneGraph uses.
+    /// The number is fixed, and is also OpenSceneGraph's `SCISSORINDEXED`. State sets and `osg::State` key
+    /// attributes by type and member, but the two never meet: neither this library nor any reader of models
+    /// in OpenSceneGraph 3.6.5 makes an `osg::ScissorIndexed`.
     static constexpr Type attributeType = static_cast<Type>(61);
 
     explicit AVCStateAttribute(bool aligned = false) : aligned_(aligned) {}
