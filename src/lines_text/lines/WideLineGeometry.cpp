@@ -162,8 +162,8 @@ private:
         const double start = distanceAt(first).value_or(0);
         const double end = distanceAt(first + 1).value_or(start + length);
         startPhase(start);
-        const Section a = addSection({from, direction, start, start, first}, start, rightOf(direction));
-        buildWideLineSegmentQuad(a,
+        const Section opening = addSection({from, direction, start, start, first}, start, rightOf(direction));
+        buildWideLineSegmentQuad(opening,
                                  addSection({to, direction, end, end, first + 1}, end, rightOf(direction)));
     }
 
@@ -205,8 +205,7 @@ private:
         if (distance < last.onward)
             path_.back().onward = distance - *length;
         // A segment seen end on has no direction of its own.
-        path_.push_back(
-            {position, *length > 0 ? direction : path_.back().direction, distance, distance, vertex});
+        path_.push_back({position, *length > 0 ? direction : last.direction, distance, distance, vertex});
     }
 
     /// Leaves the path empty.
