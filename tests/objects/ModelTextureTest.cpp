@@ -59,7 +59,8 @@ protected:
         const osg::ref_ptr geode = new osg::Geode;
         geode->addDrawable(face);
         const std::string path = folder / std::string(sample.name) + ".osgt";
-        EXPECT_TRUE(osgDB::writeNodeFile(*geode, path, new osgDB::Options("WriteImageHint=IncludeData")));
+        const osg::ref_ptr options = new osgDB::Options("WriteImageHint=IncludeData");
+        EXPECT_TRUE(osgDB::writeNodeFile(*geode, path, options));
         return path;
     }
 
