@@ -31,6 +31,8 @@ void forEachList(const VertexVector& source, VertexVector& target, Action action
         action(source.normals, target.normals);
     if (!source.textureCoords.empty())
         action(source.textureCoords, target.textureCoords);
+    if (!source.distances.empty())
+        action(source.distances, target.distances);
 }
 
 void append(const VertexVector& source, std::size_t first, std::size_t count, VertexVector& target) {

@@ -21,6 +21,7 @@ struct VertexVector {
     std::vector<Color4d> colors;
     std::vector<Vector3d> normals;
     std::vector<TextureCoord> textureCoords;
+    std::vector<double> distances; ///< along the line, by which its dashes are placed
 
     std::size_t getSize() const { return points.size(); }
     /// After the division by w.

@@ -6,21 +6,35 @@
 #include "gui_objects/Texture.h"
 
 #include <array>
+#include <cstdint>
 
 namespace gui_objects {
 
+/// What a texel does to the colour, or to the alpha, that it falls on: OpenGL's texture functions.
+enum class TexelUse : std::uint8_t {
+    Keep,
+    Replace,
+    Modulate,
+    Add,
+    Decal, ///< blends the texel over the colour by the texel's alpha
+};
+
+struct TextureFunction {
+    TexelUse color = TexelUse::Modulate, alpha = TexelUse::Modulate;
+    friend constexpr bool operator==(const TextureFunction&, const TextureFunction&) = default;
+};
+
 /// What decides the colour at one point of a face or a line.
 struct Shade {
-    Color4d color;       ///< a texture, if there is one, is multiplied by it
+    Color4d color;       ///< a texture, if there is one, is applied to it by `function`
     Radiance highlight;  ///< added after the texture
     double s = 0, t = 0; ///< texture coordinates
     bool opaque = false; ///< alpha counts as 1, the texture's too
+    TextureFunction function;
 
     Color4d over(Color4b texel) const;
     /// The texture may be null.
-    Color4d resolve(const renderer::Texture* texture) const {
-        return over(texture ? texture->sample(s, t) : Color4b{255, 255, 255, 255});
-    }
+    Color4d resolve(const renderer::Texture* texture) const;
 
     friend constexpr bool operator==(const Shade&, const Shade&) = default;
 };

@@ -76,7 +76,9 @@ public:
     /// Either replaces the other, and null switches both off. The object stays the caller's.
     void setColormap(const Colormap* colormap) { attributes().texture = colormap; }
     void setTexture(const Texture* texture) { attributes().texture = texture; }
-    void setTextureMode(renderer::TextureMode mode) { attributes().textureMode = mode; }
+    void setTextureFunction(gui_objects::TextureFunction function) {
+        attributes().textureFunction = function;
+    }
 
     void setClipPlaneEnabled(bool on, int index);
     void setScissorRectangle(const gui_objects::Rectangle2i& area) { attributes().scissorRectangle = area; }

@@ -53,7 +53,8 @@ public:
           colors_(valuesPerVertex<osg::Vec4ub>(input.colors, getSize())),
           normals_(valuesPerVertex<osg::Vec3f>(input.normals, getSize())),
           places_(valuesPerVertex<float>(input.texCoords, getSize())),
-          texCoords_(valuesPerVertex<osg::Vec2f>(input.texCoords, getSize())) {}
+          texCoords_(valuesPerVertex<osg::Vec2f>(input.texCoords, getSize())),
+          distances_(input.distances.size() >= getSize() ? input.distances : std::span<const double>()) {}
 
     std::size_t getSize() const { return vertices_.size(); }
 
@@ -69,6 +70,8 @@ public:
             piece.textureCoords.push_back({places_[i], 0});
         if (!texCoords_.empty())
             piece.textureCoords.push_back({texCoords_[i].x(), texCoords_[i].y()});
+        if (!distances_.empty())
+            piece.distances.push_back(distances_[i]);
     }
 
 private:
@@ -77,6 +80,7 @@ private:
     std::span<const osg::Vec3f> normals_;
     std::span<const float> places_; ///< in a colormap
     std::span<const osg::Vec2f> texCoords_;
+    std::span<const double> distances_;
 };
 
 /// Empty for values per vertex, complete for an overall value, and null for anything else.
@@ -93,7 +97,10 @@ osg::ref_ptr<StockArrayOf<Element>> startOutput(const osg::Array* input, std::si
 /// Gives the target new arrays like the input's, and fills them with what the clipper leaves.
 class ClipGeometryOutput {
 public:
-    ClipGeometryOutput(const ClipGeometryInput& input, osg::Geometry& target) : target_(target) {
+    ClipGeometryOutput(const ClipGeometryInput& input, osg::Geometry& target, std::vector<double>* distances)
+        : target_(target), distances_(distances) {
+        if (distances_)
+            distances_->clear();
         const std::size_t size = elementsOf<osg::Vec3f>(input.vertices).size();
         colors_ = startOutput<osg::Vec4ub>(input.colors, size);
         normals_ = startOutput<osg::Vec3f>(input.normals, size);
@@ -109,6 +116,8 @@ public:
 
     void append(const VertexVector& piece, std::size_t i) {
         vertices_->push_back(toVec3f(piece.getProjectedVertex(i)));
+        if (distances_ && !piece.distances.empty())
+            distances_->push_back(piece.distances[i]);
         if (!piece.colors.empty()) {
             const gui_objects::Color4b color = asColor4b(piece.colors[i]);
             colors_->push_back({color.red, color.green, color.blue, color.alpha});
@@ -143,6 +152,7 @@ private:
     GLint numDrawn() const { return lastDraw_ ? lastDraw_->getFirst() + lastDraw_->getCount() : 0; }
 
     osg::Geometry& target_;
+    std::vector<double>* distances_;
     osg::ref_ptr<osg::Vec3Array> vertices_ = new osg::Vec3Array;
     osg::ref_ptr<osg::Vec4ubArray> colors_;
     osg::ref_ptr<osg::Vec3Array> normals_;
@@ -158,14 +168,15 @@ public:
                     ClipGeometryOutput& output)
         : input_(input), planes_(planes), output_(output) {}
 
-    void clip(const osg::DrawArrays& draw) {
+    /// `loopLength` is the distance of a loop's first vertex where it closes.
+    void clip(const osg::DrawArrays& draw, double loopLength) {
         const GLenum mode = draw.getMode();
         const std::size_t first = draw.getFirst();
         const std::size_t count = draw.getCount();
         if (count == 0 || first + count > input_.getSize())
             return;
         if (mode == GL_LINE_STRIP || mode == GL_LINE_LOOP)
-            return clipPolyline(first, count, mode == GL_LINE_LOOP);
+            return clipPolyline(first, count, mode == GL_LINE_LOOP, loopLength);
 
         forEachPrimitive(mode, first, count, [this](VertexIndices v) {
             if (v.size() == 2)
@@ -198,7 +209,7 @@ private:
         output_.extendDraw(GL_TRIANGLES);
     }
 
-    void clipPolyline(std::size_t first, std::size_t count, bool closed) {
+    void clipPolyline(std::size_t first, std::size_t count, bool closed, double loopLength) {
         piece_.clear();
         piece_.points.reserve(count + 1);
         for (std::size_t i = first; i < first + count; ++i)
@@ -207,6 +218,8 @@ private:
         GLenum mode = GL_LINE_STRIP;
         if (closed) {
             input_.append(first, piece_);
+            if (!piece_.distances.empty())
+                piece_.distances.back() = loopLength;
             if (!gui_objects::clip_lineloop(piece_, planes_, pieces_))
                 mode = GL_LINE_LOOP;
         } else {
@@ -236,15 +249,18 @@ private:
 
 } // namespace
 
-void clipGeometry(const ClipGeometryInput& input, const ClipRegion& region, osg::Geometry& target) {
-    ClipGeometryOutput output(input, target);
+void clipGeometry(const ClipGeometryInput& input, const ClipRegion& region, osg::Geometry& target,
+                  std::vector<double>* distances) {
+    ClipGeometryOutput output(input, target, distances);
     const auto planes = planesOf(region);
     if (!planes)
         return;
     GeometryClipper clipper(input, *planes, output);
-    for (const auto& set : input.primitives)
-        if (set->getType() == osg::PrimitiveSet::DrawArraysPrimitiveType)
-            clipper.clip(static_cast<const osg::DrawArrays&>(*set));
+    for (std::size_t i = 0; i < input.primitives.size(); ++i)
+        if (const osg::PrimitiveSet& set = *input.primitives[i];
+            set.getType() == osg::PrimitiveSet::DrawArraysPrimitiveType)
+            clipper.clip(static_cast<const osg::DrawArrays&>(set),
+                         i < input.loopLengths.size() ? input.loopLengths[i] : 0);
 }
 
 } // namespace kz::openscenegraph

@@ -4,6 +4,9 @@
 
 #include <osg/Geometry>
 
+#include <span>
+#include <vector>
+
 /// OpenGL loses its precision on geometry that reaches far beyond the view, so such geometry is cut down
 /// first, in double precision. Rendering thread only.
 namespace kz::openscenegraph {
@@ -50,6 +53,8 @@ struct ClipGeometryInput {
     osg::ref_ptr<const osg::Array> colors;    ///< four bytes each, or null
     osg::ref_ptr<const osg::Array> normals;   ///< three floats each, or null
     osg::ref_ptr<const osg::Array> texCoords; ///< one or two floats each, or null
+    std::span<const double> distances;        ///< along their lines, for each vertex; or none
+    std::span<const double> loopLengths;      ///< with distances: for each primitive set, where a loop closes
 };
 
 /// Replaces the arrays and primitive sets of the target with what lies in the region of the input's lines,
@@ -58,7 +63,10 @@ struct ClipGeometryInput {
 ///
 /// Faces come out as one GL_TRIANGLES and separate segments as one GL_LINES. Each piece of a strip or of a
 /// cut loop is a GL_LINE_STRIP; a loop that is not cut stays one, with its first vertex repeated at its end.
-void clipGeometry(const ClipGeometryInput& input, const ClipRegion& region, osg::Geometry& target);
+/// With the input's distances, `distances` gets those of the target's vertices: where a line is cut, the
+/// distance is that of the point on the whole line.
+void clipGeometry(const ClipGeometryInput& input, const ClipRegion& region, osg::Geometry& target,
+                  std::vector<double>* distances = nullptr);
 
 /// The clipped copy of one geometry, kept for as long as its region stays the same. The copy has no buffer
 /// objects and no state set: call its `drawImplementation` in place of the original's.

@@ -22,7 +22,8 @@ TEST(Clipping, InterpolatesEverythingBeforeTheDivisionByW) {
     VertexVector segment{.points = {{0, 0, 0, 1}, {5, 4, 0, 3}},
                          .colors = {{0, 0, 0, 1}, {1, 0, 0, 0}},
                          .normals = {{0, 0, 1}, {0, 3, 1}},
-                         .textureCoords = {{0, 3}, {3, 0}}};
+                         .textureCoords = {{0, 3}, {3, 0}},
+                         .distances = {0, 30}};
     clip_line(segment, sides);
     ASSERT_EQ(segment.getSize(), 2u);
     EXPECT_DOUBLE_EQ(segment.getProjectedVertex(1).x, 1);
@@ -30,6 +31,7 @@ TEST(Clipping, InterpolatesEverythingBeforeTheDivisionByW) {
     EXPECT_DOUBLE_EQ(segment.colors[1].red, 1.0 / 3);
     EXPECT_DOUBLE_EQ(segment.normals[1].y, 1);
     EXPECT_DOUBLE_EQ(segment.textureCoords[1].t, 2);
+    EXPECT_DOUBLE_EQ(segment.distances[1], 10);
 }
 
 TEST(Clipping, APolygonKeepsItsWindingOrVanishes) {

@@ -142,12 +142,12 @@ TEST(PainterRenderer, LightsAsOpenGLDoes) {
     };
     const Color4b all{51, 128, 143}, ambient{51, 0, 0};
     const kz::PainterRenderer::Colormap dark(std::array{black});
-    const auto textured = [&](TextureMode mode) {
-        return [&, mode](Painter& p) {
+    const auto textured = [&](TexelUse use) {
+        return [&, use](Painter& p) {
             p.setTextureCoordinates({0, 0, 0, 0}, 1);
             p.setColormap(&dark);
             p.setSeparateSpecular(true);
-            p.setTextureMode(mode);
+            p.setTextureFunction({use, use});
         };
     };
     const std::tuple<const char*, Painting, Color4b> cases[] = {
@@ -170,8 +170,9 @@ TEST(PainterRenderer, LightsAsOpenGLDoes) {
                                                         Point3d{32, 32, 32 * std::numbers::sqrt2}));
          },
          {51, 180, 0}},
-        {"highlight over a texture", textured(TextureMode::Modulate), {0, 0, 143}},
-        {"texture replaces", textured(TextureMode::Replace), black},
+        {"highlight over a texture", textured(TexelUse::Modulate), {0, 0, 143}},
+        // As in OpenGL, the separate highlight is added after whatever the texture did.
+        {"texture replaces", textured(TexelUse::Replace), {0, 0, 143}},
     };
     for (const auto& [name, change, expected] : cases)
         EXPECT_THAT(lit(change), IsNearColor(expected, 1)) << name;

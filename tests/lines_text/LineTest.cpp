@@ -129,6 +129,18 @@ TEST_F(Lines, LoopsAreJoinedAllRoundInEveryTile) {
     EXPECT_TRUE(picturesAgree(whole, draw({.tile = 32})));
 }
 
+TEST_F(Lines, DashesRunOnAcrossTileSeamsAndRestartWhereALoopCloses) {
+    addLine({{5, 50}, {95, 95}}, 4).setLineStyle(LineStyle::Dashed);
+    // Its first corner lies in a tile that cuts it on both sides.
+    addLine<LineLoop>({{10, 30}, {50, 80}, {90, 30}}, 3).setLineStyle(LineStyle::Dashed);
+    const Image whole = draw();
+    const std::vector<Dash> closing = dashesInRow(whole, 30);
+    ASSERT_GE(closing.size(), 4);
+    for (std::size_t i = 1; i + 1 < closing.size(); ++i)
+        EXPECT_EQ(closing[i].length, 12) << closing[i].start;
+    EXPECT_TRUE(picturesAgree(whole, draw({.tile = 32})));
+}
+
 TEST_F(Lines, WideLinesCarryTheirColours) {
     LineStrip& line = addLine({{10, 50}, {90, 50}}, 8);
     line.setColors(ColorBinding::Interpolated, {red, blue});

@@ -181,6 +181,20 @@ TEST_F(Markers, AlignedCrossIsCrispInEveryKindOfFrame) {
     }
 }
 
+TEST_F(Markers, WideDiagonalsEndAlikeInEveryTile) {
+    std::vector<Point3d> anchors;
+    for (int i = 0; i < 25; ++i)
+        anchors.push_back({10 + 20 * (i % 5) + 0.37 * i, 10 + 20 * (i / 5) + 0.61 * i});
+    Marker& marker = addMarker(anchors, Cross, 14);
+    marker.setEdgeColor(black);
+    marker.setLineWidth(3);
+    for (const kz::CaptureOptions how : {kz::CaptureOptions{}, {.scale = 3}}) {
+        kz::CaptureOptions tiled = how;
+        tiled.tile = 64;
+        EXPECT_TRUE(picturesAgree(draw(how), draw(tiled))) << how.scale;
+    }
+}
+
 // An even stroke about a pixel centre has its edges on pixel centres, and must not tip the other way flipped.
 TEST_F(Markers, AlignedEvenStrokesTakeTheSameRowsFlipped) {
     Marker& marker = addMarker({{50, 50}}, Asterisk, 20);

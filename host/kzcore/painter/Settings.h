@@ -35,7 +35,6 @@ enum class ColorMaterialMode : int {
 };
 
 enum class Winding { Clockwise, CounterClockwise };
-enum class TextureMode { Modulate, Replace };
 
 constexpr int numLights = 8;
 constexpr int numClipPlanes = 6;
@@ -76,7 +75,7 @@ struct Attributes {
     bool blending = true;
 
     const gui_objects::renderer::Texture* texture = nullptr;
-    TextureMode textureMode = TextureMode::Modulate;
+    gui_objects::TextureFunction textureFunction;
 
     std::bitset<numClipPlanes> enabledClipPlanes;
     gui_objects::Rectangle2i scissorRectangle;

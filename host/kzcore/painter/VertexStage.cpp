@@ -126,12 +126,10 @@ Vector3d VertexStage::getEyeNormal(unsigned primitive, unsigned vertex, Side sid
 
 Shade VertexStage::getShade(unsigned primitive, unsigned vertex, Side side) const {
     const Attributes& attributes = settings_.attributes;
-    const bool replaced = texture_ && attributes.textureMode == TextureMode::Replace;
-    const auto [red, green, blue, alpha] =
-        replaced ? white : read(settings_.data.colors, primitive, vertex, white);
+    const auto [red, green, blue, alpha] = read(settings_.data.colors, primitive, vertex, white);
 
     Reflection light{.matte = {red, green, blue}};
-    if (attributes.lighting && !replaced) {
+    if (attributes.lighting) {
         const Point3d local = readPosition(vertex);
         const Point4d eye = settings_.view.modelView * Point4d{local.x, local.y, local.z};
         light = reflect(settings_, materialFor(attributes, light.matte),
@@ -147,7 +145,8 @@ Shade VertexStage::getShade(unsigned primitive, unsigned vertex, Side side) cons
             .highlight = saturated(light.highlight),
             .s = tamed(texel[0]),
             .t = tamed(texel[1]),
-            .opaque = !attributes.blending};
+            .opaque = !attributes.blending,
+            .function = attributes.textureFunction};
 }
 
 Shade VertexStage::getShade(unsigned primitive, unsigned vertex, unsigned lastVertex, Side side) const {

@@ -19,7 +19,8 @@ constexpr double leastW = 1e-200;
 ViewVolume::ViewVolume(const Settings& settings, PlaneSet userPlanes)
     : viewport_(settings.view.viewport),
       reach_{1 + 2 * marginPixels / viewport_.getWidth(), 1 + 2 * marginPixels / viewport_.getHeight()},
-      opaque_(!settings.attributes.blending) {
+      opaque_(!settings.attributes.blending),
+      textureFunction_(settings.attributes.textureFunction) {
     const auto add = [&](const Vector3d& normal, double offset) {
         planes_[numPlanes_++] = Plane3d(normal, offset - slack);
     };
@@ -62,7 +63,7 @@ ShadedPoint ViewVolume::toSurface(const VertexVector& vertices, std::size_t inde
     const auto [red, green, blue] = vertices.normals[index];
     const auto [s, t] = vertices.textureCoords[index];
     return {toSurface(position),
-            {vertices.colors[index], {red, green, blue}, s, t, opaque_},
+            {vertices.colors[index], {red, green, blue}, s, t, opaque_, textureFunction_},
             1 / std::max(position.w, leastW)};
 }
 

@@ -36,6 +36,7 @@ private:
     std::array<gui_objects::Plane3d, numSides + numClipPlanes> planes_;
     std::size_t numPlanes_ = 0;
     bool opaque_;
+    gui_objects::TextureFunction textureFunction_;
 };
 
 } // namespace kz::renderer

@@ -5,6 +5,9 @@
 
 #include <osg/Geometry>
 
+#include <span>
+#include <vector>
+
 namespace kz::openscenegraph {
 
 /// A corner is bevelled when its mitre would reach further from the vertex than this many line widths.
@@ -33,10 +36,24 @@ struct StrokeView {
     friend bool operator==(const StrokeView&, const StrokeView&) = default;
 };
 
+/// How far along its line each vertex of a geometry lies in that view, in pixels, as the dashes measure it:
+/// from the start of its strip or loop, or of its separate segment. A vertex that is not finite breaks its
+/// line. The primitive sets must not share vertices.
+struct LineDistances {
+    std::vector<double> vertices;
+    std::vector<double> loopLengths; ///< for each primitive set: where a loop closes at its first vertex
+};
+LineDistances measureWideLines(const osg::Geometry& lines, const Stroke& stroke, const StrokeView& view);
+
 /// Triangles that cover the lines of a geometry at their width when drawn in that view: one indexed set, in
 /// the lines' own coordinates and with their colours, normals and texture coordinates. The lines must lie in
 /// front of the eye. A vertex that is not finite breaks its line; only `osg::DrawArrays` are read.
+///
+/// The dashes are placed by the distances of the vertices, where there is one for each; else they are
+/// measured along these lines. Where the distance falls back within a polyline, a loop closed at the vertex
+/// before.
 osg::ref_ptr<osg::Geometry> buildWideLineGeometry(const osg::Geometry& lines, const Stroke& stroke,
-                                                  const StrokeView& view);
+                                                  const StrokeView& view,
+                                                  const LineDistances& distances = {});
 
 } // namespace kz::openscenegraph

@@ -90,15 +90,23 @@ void WideLineGeometryDrawImpl::drawImplementation(osg::RenderInfo& renderInfo,
                                                   const osg::Drawable* drawable) const {
     const osg::Geometry& line = *drawable->asGeometry();
     if (Recipe recipe = makeRecipe(*renderInfo.getState(), line); recipe != recipe_) {
+        // A dash's place belongs to the whole line, wherever the view cuts it.
+        LineDistances measured;
+        if (recipe.strips && recipe.stroke.isStippled())
+            measured = measureWideLines(line, recipe.stroke, recipe.view);
         osg::ref_ptr<osg::Geometry> clipped;
+        LineDistances left;
         if (!recipe.region.contains(line.getBoundingBox())) {
             clipped = new osg::Geometry;
-            clipGeometry(ClipGeometryInput(line), recipe.region, *clipped);
+            ClipGeometryInput input(line);
+            input.distances = measured.vertices;
+            input.loopLengths = measured.loopLengths;
+            clipGeometry(input, recipe.region, *clipped, &left.vertices);
         }
         // Made while the old one lives: the drawing state knows arrays by their addresses.
-        substitute_ = recipe.strips
-                          ? buildWideLineGeometry(clipped ? *clipped : line, recipe.stroke, recipe.view)
-                          : clipped;
+        substitute_ = recipe.strips ? buildWideLineGeometry(clipped ? *clipped : line, recipe.stroke,
+                                                            recipe.view, clipped ? left : measured)
+                                    : clipped;
         recipe_ = std::move(recipe);
     }
     (substitute_ ? *substitute_ : line).drawImplementation(renderInfo);

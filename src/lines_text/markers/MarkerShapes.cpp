@@ -26,8 +26,12 @@ constexpr float diagonal = 0.7071068f;
 constexpr float side = 0.78f;
 constexpr float apex = 1.333f, base = 0.5f * apex, wing = 0.866f * apex;
 
+/// OpenGL cuts the ends of a wide line square to its longer axis. On an exact diagonal rounding would choose
+/// the axis, and differently in each tile, so the diagonals lean a hair towards the horizontal.
+constexpr float lean = 1.0f / 4096;
+
 constexpr Corner plus[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr Corner cross[] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+constexpr Corner cross[] = {{-1 - lean, -1}, {1 + lean, 1}, {-1 - lean, 1}, {1 + lean, -1}};
 constexpr Corner box[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
 
 constexpr Corner square[] = {{-side, -side}, {-side, side}, {side, side}, {side, -side}};

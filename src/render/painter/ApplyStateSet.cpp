@@ -19,6 +19,9 @@
 #include <osg/TexEnv>
 #include <osg/TexMat>
 
+#include <optional>
+#include <string>
+
 namespace kz::openscenegraph {
 namespace {
 
@@ -141,9 +144,58 @@ class RenTextureAdapter final : public RenAdapterBase {
 public:
     using RenAdapterBase::RenAdapterBase;
 
+    /// Of the texture handled, if there was one.
+    std::optional<TexelChannels> getChannels() const { return channels_; }
+
 private:
-    void handleTexture(osg::Texture& texture) override { convertTexture(renderer_, texture); }
+    void handleTexture(osg::Texture& texture) override { channels_ = convertTexture(renderer_, texture); }
+
+    std::optional<TexelChannels> channels_;
 };
+
+/// OpenGL's texture functions of its fixed pipeline; nothing for one that the painter has not.
+std::optional<gui_objects::TextureFunction> findTextureFunction(osg::TexEnv::Mode mode,
+                                                                TexelChannels channels) {
+    using gui_objects::TexelUse;
+    const bool hasColor = channels != TexelChannels::Alpha;
+    const bool hasAlpha = channels == TexelChannels::Alpha || channels == TexelChannels::LuminanceAlpha ||
+                          channels == TexelChannels::Intensity || channels == TexelChannels::Rgba;
+    const auto onColor = [&](TexelUse use) { return hasColor ? use : TexelUse::Keep; };
+    const auto onAlpha = [&](TexelUse use) { return hasAlpha ? use : TexelUse::Keep; };
+    switch (mode) {
+    case osg::TexEnv::MODULATE: return {{onColor(TexelUse::Modulate), onAlpha(TexelUse::Modulate)}};
+    case osg::TexEnv::REPLACE: return {{onColor(TexelUse::Replace), onAlpha(TexelUse::Replace)}};
+    case osg::TexEnv::ADD:
+        return {{onColor(TexelUse::Add),
+                 channels == TexelChannels::Intensity ? TexelUse::Add : onAlpha(TexelUse::Modulate)}};
+    case osg::TexEnv::DECAL: {
+        // OpenGL defines it only for colours, and Mesa leaves the others as they are.
+        const bool colors = channels == TexelChannels::Rgb || channels == TexelChannels::Rgba ||
+                            channels == TexelChannels::Red || channels == TexelChannels::RedGreen;
+        return {{colors ? TexelUse::Decal : TexelUse::Keep, TexelUse::Keep}};
+    }
+    default: return std::nullopt;
+    }
+}
+
+/// Reports an environment that the painter does not have, and modulates in its place.
+void applyTextureFunction(PainterRenderer& renderer, const MergedStateSet& stateSet, TexelChannels channels,
+                          renderer::ExceptionCollection& exceptions) {
+    const auto* attribute = stateSet.findTextureAttribute<osg::StateAttribute>(Type::TEXENV);
+    const auto* environment = dynamic_cast<const osg::TexEnv*>(attribute);
+    const osg::TexEnv::Mode mode = environment ? environment->getMode() : osg::TexEnv::MODULATE;
+    auto function = attribute && !environment ? std::nullopt : findTextureFunction(mode, channels);
+    if (!function) {
+        const std::string feature = !environment ? std::string("osg::") + attribute->className()
+                                    : mode == osg::TexEnv::BLEND
+                                        ? "osg::TexEnv::BLEND"
+                                        : "osg::TexEnv::Mode " + std::to_string(mode);
+        if (exceptions.getWarningLevel() <= AttributeHandler::Level::Warning)
+            exceptions.addException(NotImplementedException(feature));
+        function = findTextureFunction(osg::TexEnv::MODULATE, channels);
+    }
+    renderer.setTextureFunction(*function);
+}
 
 /// The renderer has only part of these kinds of state, but it is the part on which a figure's look depends.
 void applyQuietState(PainterRenderer& renderer, const MergedStateSet& stateSet) {
@@ -155,9 +207,6 @@ void applyQuietState(PainterRenderer& renderer, const MergedStateSet& stateSet) 
     const auto* front = stateSet.find<osg::FrontFace>(Type::FRONTFACE);
     if (front && front->getMode() == osg::FrontFace::COUNTER_CLOCKWISE)
         renderer.setFrontFace(renderer::Winding::CounterClockwise);
-    const auto* environment = stateSet.findTextureAttribute<osg::TexEnv>(Type::TEXENV);
-    if (environment && environment->getMode() == osg::TexEnv::REPLACE)
-        renderer.setTextureMode(renderer::TextureMode::Replace);
 }
 
 } // namespace
@@ -180,6 +229,8 @@ void applyStateSet(PainterRenderer& renderer, const MergedStateSet& stateSet,
         otherUnits.handleModes(modes);
 
     applyQuietState(renderer, stateSet);
+    if (const std::optional<TexelChannels> channels = firstUnit.getChannels())
+        applyTextureFunction(renderer, stateSet, *channels, exceptions);
 }
 
 } // namespace kz::openscenegraph
