@@ -9,9 +9,8 @@ namespace {
 constexpr std::size_t longestLine = 8192;
 /// In pixels. A size that FreeType refuses would leave the font's face in error for good.
 constexpr double smallestEm = 0.01, largestEm = 16384;
-/// Keeps an image within 32767 pixels a side, and within 128 MB.
-constexpr double farthestPixel = 16382;
-constexpr double mostPixels = 1 << 25;
+/// Keeps the sizes of areas within an `int`.
+constexpr double farthestPixel = 1 << 29;
 
 /// The share of a line's width that lies left of the anchor.
 double shareLeftOfAnchor(HorizontalAlignment alignment) {
@@ -101,25 +100,28 @@ Rectangle2i TextBlock::computeImageArea(std::span<const LineExtent> lines, doubl
     const auto crop = [](double edge) { return std::clamp(edge, -farthestPixel, farthestPixel); };
     const Rectangle2d area(crop(std::floor(left - slack)), crop(std::floor(top - slack)),
                            crop(std::ceil(right + slack)), crop(std::ceil(bottom + slack)));
-    return area.getWidth() * area.getHeight() <= mostPixels ? area.asRectangle2i() : Rectangle2i();
+    return area.asRectangle2i();
 }
 
 Rectangle2i TextBlock::getImageRectangle() const {
-    if (imageArea_.isEmpty())
-        return {};
     // The anchor's pixel lies above and to the right of the anchor.
-    return {imageArea_.getXMin(), imageArea_.getYMin() + 1, imageArea_.getXMax() - 1, imageArea_.getYMax()};
+    return imageArea_.isEmpty() ? Rectangle2i() : imageArea_.translated(0, 1);
 }
 
-void TextBlock::render(ImageProxy& proxy) const {
-    if (imageArea_.isEmpty())
-        return proxy.setImage(0, 0, {});
-
-    const std::vector<std::uint8_t> coverage = rasterize(imageArea_);
-    std::vector<Color4b> pixels(coverage.size(), style_.color);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i].alpha = (coverage[i] * style_.color.alpha + 127) / 255;
-    proxy.setImage(imageArea_.getWidth(), imageArea_.getHeight(), pixels);
+void TextBlock::render(ImageProxy& proxy, const Rectangle2i& part) const {
+    const Rectangle2i shown = intersection(getImageRectangle(), part);
+    if (shown.isEmpty())
+        return;
+    for (int top = shown.getYMin(); top < shown.getYMax(); top += largestPiece)
+        for (int left = shown.getXMin(); left < shown.getXMax(); left += largestPiece) {
+            const Rectangle2i piece(left, top, std::min(left + largestPiece, shown.getXMax()),
+                                    std::min(top + largestPiece, shown.getYMax()));
+            const std::vector<std::uint8_t> coverage = rasterize(piece.translated(0, -1));
+            std::vector<Color4b> pixels(coverage.size(), style_.color);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i].alpha = (coverage[i] * style_.color.alpha + 127) / 255;
+            proxy.setImage(piece, pixels);
+        }
 }
 
 } // namespace gui_objects::font

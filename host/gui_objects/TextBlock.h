@@ -24,13 +24,13 @@ struct TextStyle {
 /// The part of a text that is the same under every font library: how its lines are aligned, and where its
 /// image lies. A subclass shapes the lines and draws them.
 ///
-/// The image ends 16382 pixels from the anchor. It is empty when the size or the rotation is not a number, or
-/// the text too small to see or too large to hold.
+/// The image is empty when the size or the rotation is not a number, or the size too small to see or too
+/// large for a font library.
 class TextBlock : public TextHandler {
 public:
     Rectangle2d getLogicalBounds() const final { return logicalBounds_; }
     Rectangle2i getImageRectangle() const final;
-    void render(ImageProxy& proxy) const final;
+    void render(ImageProxy& proxy, const Rectangle2i& part) const final;
     float getSize() const final { return style_.pixelsPerPoint; }
 
 protected:

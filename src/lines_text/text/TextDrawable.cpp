@@ -96,9 +96,14 @@ std::array<osg::Vec2d, 4> TextDrawable::getBoxOffsets() const {
 /// Around all that is drawn, in pixels from the anchor, whichever way up the frame is. Ink may overhang the
 /// box, and a tile must not lose that.
 gui_objects::Rectangle2d TextDrawable::getReach() const {
+    // Row r of the image lies from 1 - r to -r above the anchor.
     const gui_objects::Rectangle2i image = getTextHandler().getImageRectangle();
-    double left = image.getXMin(), right = image.getXMax() + 1;
-    double height = std::max(1 - image.getYMin(), image.getYMax());
+    double left = 0, right = 0, height = 0;
+    if (!image.isEmpty()) {
+        left = image.getXMin();
+        right = image.getXMax();
+        height = std::max(1.0 - image.getYMin(), image.getYMax() - 1.0);
+    }
     for (const osg::Vec2d& corner : getBoxOffsets()) {
         left = std::min(left, corner.x());
         right = std::max(right, corner.x());

@@ -31,6 +31,8 @@ public:
     WindowSpace(const WindowSpace&) = delete;
     WindowSpace& operator=(const WindowSpace&) = delete;
 
+    osg::Vec2i getSize() const { return {width_, height_}; }
+
     osg::Vec3d fromLocal(const osg::Vec3d& point) const {
         const osg::Vec3d p = project(point, state_.getModelViewMatrix() * state_.getProjectionMatrix());
         return {(p.x() + 1) / 2 * width_, (up_ * p.y() + 1) / 2 * height_, p.z()};
@@ -52,10 +54,9 @@ private:
 } // namespace
 
 void TextDrawable::drawImplementation(osg::RenderInfo& renderInfo) const {
+    const gui_objects::font::TextHandler& handler = getTextHandler();
     if (!image_ || image_->getSize() != getPixelSize())
-        image_ = std::make_unique<TextImage>(getTextHandler());
-    if (image_->isEmpty())
-        return;
+        image_ = std::make_unique<TextImage>(handler);
 
     osg::State& state = *renderInfo.getState();
     const WindowSpace window(state, flipY_);
@@ -64,8 +65,10 @@ void TextDrawable::drawImplementation(osg::RenderInfo& renderInfo) const {
         drawBox(state, anchor);
 
     using gui_objects::font::snapAnchor;
-    image_->draw(state, {snapAnchor(anchor.x()), snapAnchor(anchor.y()),
-                         anchor.z() - DepthPeelingControls::getTextDepthOffset()});
+    image_->draw(state,
+                 {snapAnchor(anchor.x()), snapAnchor(anchor.y()),
+                  anchor.z() - DepthPeelingControls::getTextDepthOffset()},
+                 window.getSize(), handler);
 }
 
 void TextDrawable::drawBox(osg::State& state, const osg::Vec3d& anchor) const {

@@ -228,6 +228,40 @@ TEST_F(TextDrawing, ThePainterShowsTheSamePixelsWhateverCameBefore) {
     EXPECT_TRUE(picturesAgree(draw(), drawn));
 }
 
+TEST_F(TextDrawing, ALabelShowsWithItsBoxAtEveryScaleHoweverFarItsImageReaches) {
+    const struct {
+        const char* name;
+        std::string words;
+        float points;
+        double rotation;
+    } cases[] = {
+        {"too large to render whole", std::string(100, 'W'), 100, 33},
+        {"ink far beyond the view", std::string(10'000, '\t') + "T", 12, 0},
+    };
+    const auto shareOf = [](const Image& image, Color4b color) {
+        return countPixels(image, color, 60) / double(image.getWidth() * image.getHeight());
+    };
+    Text& text = addText(camera, {50, 50});
+    text.setAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text.setBackgroundColor(green);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        text.setStrings({c.words});
+        text.setFont({.points = c.points});
+        text.setRotation(c.rotation);
+
+        const Image drawn = draw();
+        EXPECT_GT(shareOf(drawn, green), 0.1);
+        EXPECT_TRUE(picturesAgree(canvas().printToImage(), drawn, {.tolerance = 2, .outliers = 150}));
+        // Each tile renders only the part that it shows, and the edges of the letters shade a little
+        // otherwise.
+        EXPECT_TRUE(picturesAgree(draw({.tile = 37, .flip = true}), drawn, {.tolerance = 16}));
+        const Image larger = draw({.scale = 8});
+        for (const Color4b color : {black, green})
+            EXPECT_NEAR(shareOf(larger, color), shareOf(drawn, color), 0.1 * shareOf(drawn, color) + 0.002);
+    }
+}
+
 TEST_F(TextDrawing, AbsurdValuesLeaveTheRestOfThePictureAlone) {
     camera.setDepthSort(true);
     addText(camera, {20, 50});
