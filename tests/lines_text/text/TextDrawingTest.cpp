@@ -113,6 +113,38 @@ TEST_F(TextDrawing, BoxesTurnWithTheirTextsAndFramesFollowTheScale) {
     EXPECT_EQ(countPixels(draw(), blue), 0);
 }
 
+TEST_F(TextDrawing, FramesAreMitredAndCoverEachPixelOnce) {
+    const Color4b veil{0, 0, 255, 128}, veiledWhite{127, 127, 255};
+    Text& veiled = addText(camera, {20, 70});
+    veiled.setEdgeColor(veil);
+    veiled.setLineWidth(6);
+    veiled.setMargin(4);
+    // So wide that it leaves no hole.
+    Text& solid = addText(camera, {30, 20});
+    solid.setStrings({"ab"});
+    solid.setEdgeColor(red);
+    solid.setLineWidth(50);
+
+    const auto cornersOf = [](const Image& image, Color4b color) {
+        int left = INT_MAX, bottom = INT_MAX, right = 0, top = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (colorDistance(image.at(x, y), color) <= 2) {
+                    left = std::min(left, x), bottom = std::min(bottom, y);
+                    right = std::max(right, x), top = std::max(top, y);
+                }
+        return std::array{image.at(left, bottom), image.at(right, bottom), image.at(left, top),
+                          image.at(right, top)};
+    };
+
+    for (const kz::CaptureOptions how : {kz::CaptureOptions{}, {.scale = 2, .flip = true}}) {
+        const Image drawn = draw(how);
+        EXPECT_EQ(countPixels(drawn, {63, 63, 255}, 16), 0) << "blended twice";
+        for (const Color4b color : {veiledWhite, red})
+            EXPECT_THAT(cornersOf(drawn, color), testing::Each(IsNearColor(color, 2))) << "notched";
+    }
+}
+
 TEST_F(TextDrawing, LookingChangesNeitherThePictureNorTheHit) {
     Text& text = addText(camera, {40.25, 40.25});
     text.setEdgeColor(blue);
