@@ -1,4 +1,6 @@
 #include "TextFigure.h"
+#include "support/Pdf.h"
+#include "support/Process.h"
 
 #include <numbers>
 
@@ -292,6 +294,24 @@ TEST_F(TextDrawing, ALabelShowsWithItsBoxAtEveryScaleHoweverFarItsImageReaches) 
         for (const Color4b color : {black, green})
             EXPECT_NEAR(shareOf(larger, color), shareOf(drawn, color), 0.1 * shareOf(drawn, color) + 0.002);
     }
+}
+
+TEST_F(TextDrawing, ALineTooLongToShapeAtOnceIsDrawnWhole) {
+    // Shaped in two pieces, it ends where a short line ends.
+    Text& text = addText(camera, {95, 50});
+    text.setStrings({std::string(9000, '.') + "Quay 7"});
+    text.setAlignment(HorizontalAlignment::Right, VerticalAlignment::Baseline);
+    const Image picture = expected(
+        {.lines = {std::u16string(30, u'.') + u"Quay 7"}, .props = {0, font::HorizontalAlignment::Right}},
+        {95, 50});
+    // The second piece is placed in floating point, a hair away from where the font library would put it.
+    const Likeness closeTexels{.tolerance = 4};
+    EXPECT_TRUE(picturesAgree(draw(), picture, closeTexels));
+    EXPECT_TRUE(picturesAgree(canvas().printToImage(), picture, closeTexels));
+
+    const TemporaryFolder folder;
+    canvas().printToPdf(folder / "line.pdf");
+    EXPECT_THAT(getPdfText(folder / "line.pdf"), testing::HasSubstr("Quay 7"));
 }
 
 TEST_F(TextDrawing, AbsurdValuesLeaveTheRestOfThePictureAlone) {
