@@ -74,6 +74,8 @@ public:
     virtual void render(ImageProxy& proxy, const Rectangle2i& part) const = 0;
     /// The pixels per point that it was created with.
     virtual float getSize() const = 0;
+    /// Whether its letters are too large for the font library to draw. It keeps its bounds all the same.
+    virtual bool isTooLarge() const = 0;
 };
 
 class Font {

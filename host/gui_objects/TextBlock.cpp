@@ -130,6 +130,10 @@ std::vector<Point2d> TextBlock::getOrigins(bool onPixels) const {
     return origins;
 }
 
+bool TextBlock::isTooLarge() const {
+    return getPixelsPerEm() > largestEm;
+}
+
 bool TextBlock::isDrawable() const {
     return getPixelsPerEm() >= smallestEm && getPixelsPerEm() <= largestEm &&
            std::isfinite(style_.props.rotation);

@@ -32,6 +32,7 @@ public:
     Rectangle2i getImageRectangle() const final;
     void render(ImageProxy& proxy, const Rectangle2i& part) const final;
     float getSize() const final { return style_.pixelsPerPoint; }
+    bool isTooLarge() const final;
 
 protected:
     /// In fractions of the font's size, from the start of the baseline, y down.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kzcore/ExceptionCollection.h"
 #include "scene/UserData.h"
 
 #include <osg/Array>
@@ -74,6 +75,17 @@ public:
 
 private:
     bool on_;
+};
+
+/// Where a drawable leaves what it cannot draw. The frame that it belongs to outlives its cull.
+class ExceptionCollectionUserData final : public Record<16> {
+public:
+    explicit ExceptionCollectionUserData(renderer::ExceptionCollection& exceptions)
+        : exceptions_(exceptions) {}
+    renderer::ExceptionCollection& getExceptions() const { return exceptions_; }
+
+private:
+    renderer::ExceptionCollection& exceptions_;
 };
 
 /// Pixels of the picture for each pixel of the canvas: the first for x, the second for y and for line widths.

@@ -7,6 +7,7 @@
 #include "lines_text/text/TextImage.h"
 #include "lines_text/text/TransformProvider.h"
 #include "scene/NodeRecords.h"
+#include "scene/RenderingExceptions.h"
 #include "scene/VisitorRecords.h"
 
 #include <algorithm>
@@ -14,6 +15,12 @@
 namespace kz::openscenegraph {
 
 using namespace gui_objects::font;
+
+RenderingException describeTooLarge(gui_objects::Cookie sceneNodeId) {
+    constexpr const char* text =
+        "A text too large for its font library to draw at this scale: only its box is drawn";
+    return {NotImplementedException().getIdentifier(), text, sceneNodeId};
+}
 
 class TextDrawable::DrawableCullCallback final : public osg::DrawableCullCallback {
 public:
@@ -25,7 +32,10 @@ public:
         text.flipY_ = isFlipY(*visitor);
         text.followPixelScale(*visitor);
         // Asking also renews the bound, to which the visitor already holds a reference.
-        return !text.getBoundingBox().valid();
+        if (!text.getBoundingBox().valid())
+            return true;
+        text.reportIfTooLarge(*visitor);
+        return false;
     }
 };
 
@@ -66,6 +76,16 @@ void TextDrawable::followPixelScale(const osg::NodeVisitor& visitor) {
     if (const auto frame = _stateset ? findUserData<LineWidthUserData>(*_stateset) : nullptr)
         rescaleLineWidth(*_stateset, *frame, visitor);
     dirtyBound();
+}
+
+void TextDrawable::reportIfTooLarge(const osg::NodeVisitor& visitor) {
+    const auto record = findUserData<ExceptionCollectionUserData>(visitor);
+    if (!record || !isTooLarge() || reportedSize_ == getPixelSize())
+        return;
+    reportedSize_ = getPixelSize();
+    const auto tag = findUserData<NodeUserData>(*this);
+    record->getExceptions().addException(
+        describeTooLarge(tag ? tag->getSceneNodeID() : gui_objects::Cookie()));
 }
 
 float TextDrawable::getPixelSize() const {

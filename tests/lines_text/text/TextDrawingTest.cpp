@@ -314,6 +314,22 @@ TEST_F(TextDrawing, ALineTooLongToShapeAtOnceIsDrawnWhole) {
     EXPECT_THAT(getPdfText(folder / "line.pdf"), testing::HasSubstr("Quay 7"));
 }
 
+TEST_F(TextDrawing, LettersTooLargeForTheFontAreReportedAndTheBoxStillShows) {
+    Text& text = addText(camera, {50, 50});
+    text.setStrings({"Q"});
+    text.setFont({.points = 20'000});
+    text.setAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text.setBackgroundColor(green);
+    const auto tooLarge = testing::ElementsAre("KORVAX:KZ:UnimplementedRenderingFeature");
+
+    EXPECT_EQ(countPixels(draw(), green), 100 * 100);
+    EXPECT_THAT(takeReportIds(), tooLarge);
+    draw();
+    EXPECT_THAT(takeReportIds(), testing::IsEmpty()) << "once for each size";
+    EXPECT_EQ(countPixels(canvas().printToImage(), green), 100 * 100);
+    EXPECT_THAT(takeReportIds(), tooLarge);
+}
+
 TEST_F(TextDrawing, AbsurdValuesLeaveTheRestOfThePictureAlone) {
     camera.setDepthSort(true);
     addText(camera, {20, 50});
@@ -330,6 +346,7 @@ TEST_F(TextDrawing, AbsurdValuesLeaveTheRestOfThePictureAlone) {
     }
     EXPECT_TRUE(picturesAgree(draw(), expected({}, {20, 50}), sameTexels));
     EXPECT_TRUE(picturesAgree(canvas().printToImage(), expected({}, {20, 50}), sameTexels));
+    EXPECT_THAT(takeReportIds(), testing::Each("KORVAX:KZ:UnimplementedRenderingFeature")) << "1e30 points";
 }
 
 } // namespace
