@@ -56,8 +56,21 @@ void CairoContext::fillBackground(int width, int height, const Color4d& color) c
 }
 
 void CairoContext::stroke(std::span<const Point2d> points, bool closed, const Pen& pen) const {
-    addPath(points, closed);
-    stroke(pen);
+    if (!closed || pen.dashes.empty() || points.size() < 3) {
+        addPath(points, closed);
+        return stroke(pen);
+    }
+
+    // A PDF keeps a closed box as a rectangle, whose dashes start at a corner of the reader's choosing. Begun
+    // halfway along its last side, the loop is no box, and the dashes start where they were asked to.
+    const Point2d last = points.back(), halfway = mix(last, points.front(), 0.5);
+    std::vector<Point2d> loop{halfway};
+    loop.insert(loop.end(), points.begin(), points.end());
+    addPath(loop, true);
+    Pen shifted = pen;
+    const double period = std::accumulate(pen.dashes.begin(), pen.dashes.end(), 0.0);
+    shifted.dashOffset = pen.dashOffset + period - std::fmod(distance(halfway, last), period);
+    stroke(shifted);
 }
 
 void CairoContext::stroke(const Pen& pen) const {

@@ -53,21 +53,33 @@ public:
     }
 };
 
-/// Paints the image that it is given, from the origin of user space.
+/// Paints the image that it is given, whose pixel (0, 0) has its upper left corner at a point of user space.
 class ImagePainter final : public ImageProxy {
 public:
-    explicit ImagePainter(cairo_t* cr) : cr_(cr) {}
+    ImagePainter(cairo_t* cr, double left, double top) : cr_(cr), left_(left), top_(top) {}
 
-    void setImage(int width, int height, std::span<const Color4b> pixels) override {
+    /// The pixels of the clip, in the image's terms.
+    Rectangle2i getPart() const {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+        return Rectangle2d(std::floor(x1 - left_), std::floor(y1 - top_), std::ceil(x2 - left_),
+                           std::ceil(y2 - top_))
+            .asRectangle2i();
+    }
+
+    void setImage(const Rectangle2i& place, std::span<const Color4b> pixels) override {
+        const int width = place.getWidth(), height = place.getHeight();
         Image image(width, height);
         for (int row = 0; row < height; ++row)
             std::ranges::copy(pixels.subspan(row * width, width), &image.at(0, height - 1 - row));
-        cairo_set_source_surface(cr_, toSurface(image, CAIRO_FORMAT_ARGB32).get(), 0, 0);
+        cairo_set_source_surface(cr_, toSurface(image, CAIRO_FORMAT_ARGB32).get(), left_ + place.getXMin(),
+                                 top_ + place.getYMin());
         cairo_paint(cr_);
     }
 
 private:
     cairo_t* cr_;
+    double left_, top_;
 };
 
 } // namespace
@@ -80,10 +92,8 @@ void showText(cairo_t* cr, const TextHandler& text, double x, double y) {
         cairo_translate(cr, x, y);
         ours->show(cr);
     } else {
-        const Rectangle2i area = text.getImageRectangle();
-        cairo_translate(cr, snapAnchor(x) + area.getXMin(), -snapAnchor(-y) + area.getYMin() - 1);
-        ImagePainter painter(cr);
-        text.render(painter);
+        ImagePainter painter(cr, snapAnchor(x), -snapAnchor(-y) - 1);
+        text.render(painter, painter.getPart());
     }
     cairo_new_path(cr);
 }

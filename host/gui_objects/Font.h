@@ -52,21 +52,30 @@ inline double snapAnchor(double pixels) {
 class ImageProxy {
 public:
     virtual ~ImageProxy() = default;
-    /// The rows come top first, without gaps; alpha is not premultiplied.
-    virtual void setImage(int width, int height, std::span<const Color4b> pixels) = 0;
+    /// One piece of the image, with its place as `TextHandler::getImageRectangle` counts. The rows come top
+    /// first, without gaps; alpha is not premultiplied.
+    virtual void setImage(const Rectangle2i& place, std::span<const Color4b> pixels) = 0;
 };
 
 /// Some lines of text, laid out at one size.
 class TextHandler {
 public:
+    /// The side of the largest piece that `render` delivers.
+    static constexpr int largestPiece = 4096;
+
     virtual ~TextHandler() = default;
     /// In points from the anchor, y up, aligned but not rotated.
     virtual Rectangle2d getLogicalBounds() const = 0;
-    /// Of the rendered image, in pixels from the anchor's pixel, y down, both corners included.
+    /// The pixels of the whole image, from the anchor's pixel, y down: pixel (x, y) belongs to it when the
+    /// rectangle `isInside(x, y)`. Empty when there is nothing to see. It may be far too large to render at
+    /// once.
     virtual Rectangle2i getImageRectangle() const = 0;
-    virtual void render(ImageProxy& proxy) const = 0;
+    /// Renders the pixels of the image that also belong to `part`, counted alike, in pieces, top first.
+    virtual void render(ImageProxy& proxy, const Rectangle2i& part) const = 0;
     /// The pixels per point that it was created with.
     virtual float getSize() const = 0;
+    /// Whether its letters are too large for the font library to draw. It keeps its bounds all the same.
+    virtual bool isTooLarge() const = 0;
 };
 
 class Font {

@@ -83,31 +83,35 @@ void RasterDraw2D::shadeTriangle(const ShadedTriangle& corners, const renderer::
 /// Blends a text's image onto the surface as it is delivered.
 class RasterDraw2D::TextImage final : public font::ImageProxy {
 public:
-    TextImage(RasterDraw2D& surface, int left, int topRow)
-        : surface_(surface), left_(left), topRow_(topRow) {}
+    /// The anchor's pixel is the image's pixel (0, 0).
+    TextImage(RasterDraw2D& surface, int anchorX, int anchorY)
+        : surface_(surface), anchorX_(anchorX), anchorY_(anchorY) {}
 
-    void setImage(int width, int height, std::span<const Color4b> pixels) override {
-        const Rectangle2i shown =
-            intersection(Rectangle2i::fromSize(left_, topRow_ + 1 - height, width, height), surface_.clip_);
-        if (shown.isEmpty())
-            return;
-        for (int y = shown.getYMin(); y < shown.getYMax(); ++y) {
-            const std::size_t first = std::size_t(topRow_ - y) * width + (shown.getXMin() - left_);
-            surface_.blendRow(shown.getXMin(), y, pixels.subspan(first, shown.getWidth()));
+    /// The pixels of the surface's clip, in the image's terms.
+    Rectangle2i getPart() const {
+        const Rectangle2i& clip = surface_.clip_;
+        return {clip.getXMin() - anchorX_, anchorY_ + 1 - clip.getYMax(), clip.getXMax() - anchorX_,
+                anchorY_ + 1 - clip.getYMin()};
+    }
+
+    void setImage(const Rectangle2i& place, std::span<const Color4b> pixels) override {
+        for (int row = place.getYMin(); row < place.getYMax(); ++row) {
+            const std::size_t first = std::size_t(row - place.getYMin()) * place.getWidth();
+            surface_.blendRow(anchorX_ + place.getXMin(), anchorY_ - row,
+                              pixels.subspan(first, place.getWidth()));
         }
     }
 
 private:
     RasterDraw2D& surface_;
-    int left_;
-    int topRow_;
+    int anchorX_;
+    int anchorY_;
 };
 
 void RasterDraw2D::drawText(const font::TextHandler& text, Point2d anchor) {
-    const Rectangle2i place = text.getImageRectangle();
-    TextImage image(*this, static_cast<int>(font::snapAnchor(anchor.x)) + place.getXMin(),
-                    static_cast<int>(font::snapAnchor(anchor.y)) - place.getYMin());
-    text.render(image);
+    TextImage image(*this, static_cast<int>(font::snapAnchor(anchor.x)),
+                    static_cast<int>(font::snapAnchor(anchor.y)));
+    text.render(image, image.getPart());
 }
 
 } // namespace gui_objects

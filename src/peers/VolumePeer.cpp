@@ -49,7 +49,7 @@ public:
 
     void cull(osg::Node& node, osgUtil::CullVisitor& visitor) override {
         // Only a frame has a context to ask.
-        if (const auto frame = findUserData<FrameExceptionsUserData>(visitor))
+        if (const auto frame = findUserData<ExceptionCollectionUserData>(visitor))
             if (int& reported = reported_[visitor.getState()->getContextID()]; !reported) {
                 report(texture_->fit(*visitor.getState()), frame->getExceptions());
                 reported = 1;

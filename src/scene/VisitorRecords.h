@@ -77,6 +77,18 @@ private:
     bool on_;
 };
 
+/// Where a drawable leaves what it cannot draw. Only a frame has one, and it outlives its cull; the painter
+/// reports on its own.
+class ExceptionCollectionUserData final : public Record<16> {
+public:
+    explicit ExceptionCollectionUserData(renderer::ExceptionCollection& exceptions)
+        : exceptions_(exceptions) {}
+    renderer::ExceptionCollection& getExceptions() const { return exceptions_; }
+
+private:
+    renderer::ExceptionCollection& exceptions_;
+};
+
 /// Pixels of the picture for each pixel of the canvas: the first for x, the second for y and for line widths.
 class PixelScaleUserData final : public Record<15> {
 public:
@@ -87,16 +99,6 @@ public:
 private:
     double first_;
     double second_;
-};
-
-/// Absent when the scene is painted: where the faults go that do not stop the frame.
-class FrameExceptionsUserData final : public Record<18> {
-public:
-    explicit FrameExceptionsUserData(renderer::ExceptionCollection& exceptions) : exceptions_(exceptions) {}
-    renderer::ExceptionCollection& getExceptions() const { return exceptions_; }
-
-private:
-    renderer::ExceptionCollection& exceptions_;
 };
 
 /// False without a record.

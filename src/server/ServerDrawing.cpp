@@ -139,8 +139,8 @@ public:
         publishFrameFacts();
         const ScopedUserData<FlipYUserData> flip(*view_.getUpdateVisitor(), new FlipYUserData(flipY_));
         const ScopedUserData<TileViewportUserData> tile(*view_.getCullVisitor(), makeTileRecord());
-        const ScopedUserData<FrameExceptionsUserData> faults(*view_.getCullVisitor(),
-                                                             new FrameExceptionsUserData(impl_));
+        const ScopedUserData<ExceptionCollectionUserData> reports(*view_.getCullVisitor(),
+                                                                  new ExceptionCollectionUserData(impl_));
         setFrontFace();
         impl_.update();
         for (unsigned index = 0; index < impl_.cameras.getNumCameras(); ++index)

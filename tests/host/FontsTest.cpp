@@ -108,13 +108,39 @@ TEST(Fonts, AnyUnitsAreLaidOut) {
 
 TEST(Fonts, AbsurdSizesGiveNoImageAndSpoilNothing) {
     const Image before = pictureOf({});
-    for (const float size : {0.f, -1.f, 1e-30f, 700.f, 1e9f, INFINITY, NAN}) {
+    for (const float size : {0.f, -1.f, 1e-30f, 2000.f, 1e9f, INFINITY, NAN}) {
         EXPECT_EQ(render(*layOut({.points = 12 * size})).getWidth(), 0) << size;
         EXPECT_EQ(render(*layOut({.pixelsPerPoint = size})).getWidth(), 0) << size;
     }
     EXPECT_EQ(render(*layOut({.props = {NAN}})).getWidth(), 0);
-    EXPECT_LT(render(*layOut({.lines = {UTF16String(100'000, u'W')}})).getWidth(), 32768);
     EXPECT_EQ(pictureOf({}), before);
+}
+
+TEST(Fonts, ALargeImageComesInPiecesThatASurfaceHolds) {
+    struct Pieces : ImageProxy {
+        void setImage(const Rectangle2i& place, std::span<const Color4b> pixels) override {
+            EXPECT_EQ(pixels.size(), std::size_t(place.getWidth()) * place.getHeight());
+            places.push_back(place);
+        }
+        std::vector<Rectangle2i> places;
+    };
+    const auto text = layOut({.lines = {UTF16String(20'000, u'W')}});
+    const Rectangle2i whole = text->getImageRectangle();
+    ASSERT_GT(whole.getWidth(), 10 * TextHandler::largestPiece);
+
+    // A part, the whole, and nothing.
+    for (const Rectangle2i& part : {Rectangle2i(-5000, -3, 9000, 1), whole, Rectangle2i(0, 100, 10, 200)}) {
+        Pieces pieces;
+        text->render(pieces, part);
+        const Rectangle2i shown = intersection(whole, part);
+        long long pixels = 0;
+        for (const Rectangle2i& place : pieces.places) {
+            EXPECT_LE(std::max(place.getWidth(), place.getHeight()), TextHandler::largestPiece);
+            EXPECT_EQ(intersection(place, shown), place);
+            pixels += (long long)place.getWidth() * place.getHeight();
+        }
+        EXPECT_EQ(pixels, (long long)shown.getWidth() * shown.getHeight()) << part;
+    }
 }
 
 TEST(Fonts, ServeSeveralThreadsAndOutliveThem) {

@@ -126,6 +126,20 @@ TEST_F(ImageWriters, ALongLineLosesNoSegment) {
     EXPECT_EQ(countPixels(image, black), Painter::size * Painter::size);
 }
 
+TEST_F(ImageWriters, DashesOfALoopStartWhereItStarts) {
+    // From the lower left corner the loop begins with a dash, and comes back to it through a gap.
+    const Painting painting = [](Painter& p) {
+        p.setLineWidth(2);
+        p.setLineStipple(0x00FF, 1);
+        p.setVertices({10, 10, 0, 46, 10, 0, 46, 46, 0, 10, 46, 0});
+        p.drawLineLoop(0, std::array{0U, 1U, 2U, 3U});
+    };
+    const Image picture = paint(painting);
+    ASSERT_EQ(picture.at(11, 10), black);
+    ASSERT_EQ(picture.at(11, 46), white);
+    EXPECT_TRUE(picturesAgree(paintPdf(painting), picture, {.tolerance = 8, .reach = 1}));
+}
+
 TEST_F(ImageWriters, RefuseSizesThatCannotBePainted) {
     EXPECT_THROW(kz::PdfWriter(0, 10, pixelsPerInch), std::invalid_argument);
     EXPECT_THROW(kz::PictureWriter(100000, 10).createSurface(), std::runtime_error);

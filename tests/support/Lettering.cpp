@@ -22,25 +22,29 @@ std::unique_ptr<TextHandler> layOut(const Words& words) {
 
 Image render(const TextHandler& text) {
     struct OnWhite : ImageProxy {
-        void setImage(int width, int height, std::span<const Color4b> pixels) override {
-            image = Image(width, height);
-            for (int i = 0; i < width * height; ++i) {
+        explicit OnWhite(const Rectangle2i& whole)
+            : whole(whole), image(whole.getWidth(), whole.getHeight()) {}
+        void setImage(const Rectangle2i& place, std::span<const Color4b> pixels) override {
+            for (int i = 0; i < place.getWidth() * place.getHeight(); ++i) {
                 const auto [r, g, b, alpha] = pixels[i].asColor4d();
-                image.at(i % width, height - 1 - i / width) =
+                const int x = place.getXMin() + i % place.getWidth(),
+                          y = place.getYMin() + i / place.getWidth();
+                image.at(x - whole.getXMin(), whole.getYMax() - 1 - y) =
                     asColor4b({std::lerp(1, r, alpha), std::lerp(1, g, alpha), std::lerp(1, b, alpha)});
             }
         }
+        Rectangle2i whole;
         Image image;
-    } proxy;
-    text.render(proxy);
+    } proxy(text.getImageRectangle());
+    text.render(proxy, text.getImageRectangle());
     return proxy.image;
 }
 
 Image stamp(const TextHandler& text, int width, int height, Rectangle2i::Point anchor) {
     const Image image = render(text);
     const Rectangle2i place = text.getImageRectangle();
-    const auto covered = Rectangle2i::fromSize(anchor.x + place.getXMin(), anchor.y - place.getYMax(),
-                                               place.getWidth() + 1, place.getHeight() + 1);
+    const auto covered = Rectangle2i::fromSize(anchor.x + place.getXMin(), anchor.y + 1 - place.getYMax(),
+                                               place.getWidth(), place.getHeight());
     Image picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

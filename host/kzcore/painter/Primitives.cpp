@@ -41,15 +41,38 @@ VertexVector collectVertices(const Settings& settings, const VertexStage& stage,
     return vertices;
 }
 
-void paintTextBox(const Settings& settings, Draw2D& surface, const VertexStage& stage,
-                  const ViewVolume& volume) {
-    std::vector<Point2d> outline;
+/// Clip planes do not cut the box, but the edges of the volume do: a corner far beyond them would not keep
+/// its place on the surface.
+void paintTextBox(const Settings& settings, Draw2D& surface, const VertexStage& stage) {
+    const ViewVolume volume(settings, ViewVolume::PlaneSet());
+    VertexVector outline;
     for (const unsigned corner : {0, 1, 3, 2})
-        outline.push_back(volume.toSurface(stage.getPosition(corner)));
-    if (settings.text.background)
-        surface.fillFace(outline, settings.text.background->asColor4d());
-    if (settings.text.edge)
-        Stroker(settings, surface).stroke(outline, true, settings.text.edge->asColor4d());
+        ViewVolume::append(outline, stage.getPosition(corner), {});
+    const auto toSurface = [&](const VertexVector& vertices, std::size_t first, std::size_t count) {
+        std::vector<Point2d> points;
+        for (std::size_t i = first; i < first + count; ++i)
+            points.push_back(volume.toSurface(vertices, i).position);
+        return points;
+    };
+
+    if (settings.text.background) {
+        VertexVector face = outline;
+        clip_polygon(face, volume.getPlanes());
+        if (face.getSize() > 0)
+            surface.fillFace(toSurface(face, 0, face.getSize()), settings.text.background->asColor4d());
+    }
+    if (settings.text.edge) {
+        VertexVector loop = outline;
+        ViewVolume::append(loop, stage.getPosition(0), {});
+        LinePieces pieces;
+        const bool cut = clip_lineloop(loop, volume.getPlanes(), pieces);
+        std::size_t next = 0;
+        for (const std::size_t length : pieces.lengths) {
+            const std::vector<Point2d> points = toSurface(pieces.vertices, next, cut ? length : length - 1);
+            Stroker(settings, surface).stroke(points, !cut, settings.text.edge->asColor4d());
+            next += length;
+        }
+    }
 }
 
 } // namespace
@@ -109,7 +132,7 @@ void paintText(const Settings& settings, Draw2D& surface, const std::vector<UTF1
         return;
 
     if (text.background || text.edge)
-        paintTextBox(settings, surface, stage, volume);
+        paintTextBox(settings, surface, stage);
     const auto handler = text.font->createTextHandler(text.interpreter, text.props, font::ImageType::RGBA,
                                                       text.smoothing && text.handlerFlag, text.pixelsPerPoint,
                                                       text.color, lines);

@@ -7,6 +7,7 @@
 #include "lines_text/text/TextImage.h"
 #include "lines_text/text/TransformProvider.h"
 #include "scene/NodeRecords.h"
+#include "scene/RenderingExceptions.h"
 #include "scene/VisitorRecords.h"
 
 #include <algorithm>
@@ -14,6 +15,12 @@
 namespace kz::openscenegraph {
 
 using namespace gui_objects::font;
+
+RenderingException describeTooLarge(gui_objects::Cookie sceneNodeId) {
+    constexpr const char* text =
+        "A text too large for its font library to draw at this scale: only its box is drawn";
+    return {NotImplementedException().getIdentifier(), text, sceneNodeId};
+}
 
 class TextDrawable::DrawableCullCallback final : public osg::DrawableCullCallback {
 public:
@@ -25,7 +32,10 @@ public:
         text.flipY_ = isFlipY(*visitor);
         text.followPixelScale(*visitor);
         // Asking also renews the bound, to which the visitor already holds a reference.
-        return !text.getBoundingBox().valid();
+        if (!text.getBoundingBox().valid())
+            return true;
+        text.reportIfTooLarge(*visitor);
+        return false;
     }
 };
 
@@ -68,6 +78,16 @@ void TextDrawable::followPixelScale(const osg::NodeVisitor& visitor) {
     dirtyBound();
 }
 
+void TextDrawable::reportIfTooLarge(const osg::NodeVisitor& visitor) {
+    const auto record = findUserData<ExceptionCollectionUserData>(visitor);
+    if (!record || !isTooLarge() || reportedSize_ == getPixelSize())
+        return;
+    reportedSize_ = getPixelSize();
+    const auto tag = findUserData<NodeUserData>(*this);
+    record->getExceptions().addException(
+        describeTooLarge(tag ? tag->getSceneNodeID() : gui_objects::Cookie()));
+}
+
 float TextDrawable::getPixelSize() const {
     return static_cast<float>(text_.pixelsPerPoint * (provider_->usesPixelScale() ? scale_ : 1));
 }
@@ -96,9 +116,14 @@ std::array<osg::Vec2d, 4> TextDrawable::getBoxOffsets() const {
 /// Around all that is drawn, in pixels from the anchor, whichever way up the frame is. Ink may overhang the
 /// box, and a tile must not lose that.
 gui_objects::Rectangle2d TextDrawable::getReach() const {
+    // Row r of the image lies from 1 - r to -r above the anchor.
     const gui_objects::Rectangle2i image = getTextHandler().getImageRectangle();
-    double left = image.getXMin(), right = image.getXMax() + 1;
-    double height = std::max(1 - image.getYMin(), image.getYMax());
+    double left = 0, right = 0, height = 0;
+    if (!image.isEmpty()) {
+        left = image.getXMin();
+        right = image.getXMax();
+        height = std::max(1.0 - image.getYMin(), image.getYMax() - 1.0);
+    }
     for (const osg::Vec2d& corner : getBoxOffsets()) {
         left = std::min(left, corner.x());
         right = std::max(right, corner.x());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui_objects/Font.h"
+#include "kzcore/Exceptions.h"
 
 #include <osg/Drawable>
 
@@ -10,6 +11,9 @@ namespace kz::openscenegraph {
 
 class TextImage;
 class TransformProvider;
+
+/// That a text is too large for its font library to draw its letters.
+RenderingException describeTooLarge(gui_objects::Cookie sceneNodeId = {});
 
 /// What a text says, and how.
 struct TextState {
@@ -86,6 +90,10 @@ public:
     /// In points. It counts only when there is a background or a frame.
     void setMargin(double margin) { text_.margin = margin; }
 
+    /// At the size of the last cull, its letters are too large for the font library to draw. Its box is drawn
+    /// all the same.
+    bool isTooLarge() const { return text_.font && provider_ && getTextHandler().isTooLarge(); }
+
     /// Hides the whole text when the clip node above cuts its anchor off.
     bool getClipTest() const { return clipTest_; }
     void setClipTest(bool on) { clipTest_ = on; }
@@ -113,6 +121,8 @@ private:
     bool hasBox() const { return text_.hasBackgroundColor || text_.hasEdgeColor; }
     bool isAnchorClipped(osg::NodeVisitor& visitor) const;
     void followPixelScale(const osg::NodeVisitor& visitor);
+    /// Once for each size: the box shows, but not the letters.
+    void reportIfTooLarge(const osg::NodeVisitor& visitor);
     float getPixelSize() const;
     const gui_objects::font::TextHandler& getTextHandler() const;
     std::array<osg::Vec2d, 4> getBoxOffsets() const;
@@ -128,6 +138,7 @@ private:
     bool flipY_ = false;
 
     mutable std::unique_ptr<gui_objects::font::TextHandler> handler_;
+    float reportedSize_ = 0;  ///< of the last report that the text is too large
     mutable Corners corners_; ///< computed with the bound
     mutable std::unique_ptr<TextImage> image_;
 };

@@ -10,26 +10,45 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace kz::openscenegraph {
 namespace {
 
 using gui_objects::Color4b;
+using gui_objects::Rectangle2i;
 
-class OsgImageProxy final : public gui_objects::font::ImageProxy {
+/// Within 128 MB.
+constexpr double mostKeptPixels = 1 << 25;
+/// No image reaches this far from its anchor.
+constexpr double farthestAnchor = 1 << 30;
+
+/// Rows top first, without gaps.
+struct Pixels {
+    const Color4b* data;
+    int width, height;
+};
+
+/// Gathers the pieces of an image.
+class ImageGatherer final : public gui_objects::font::ImageProxy {
 public:
-    explicit OsgImageProxy(osg::Image& image) : image_(image) {}
+    explicit ImageGatherer(const Rectangle2i& place)
+        : place_(place), pixels_(std::size_t(place.getWidth()) * place.getHeight()) {}
 
-    void setImage(int width, int height, std::span<const Color4b> pixels) override {
-        if (pixels.empty())
-            return;
-        image_.allocateImage(width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE, sizeof(Color4b));
-        std::memcpy(image_.data(), pixels.data(), pixels.size_bytes());
+    void setImage(const Rectangle2i& piece, std::span<const Color4b> pixels) override {
+        for (int row = 0; row < piece.getHeight(); ++row)
+            std::ranges::copy(pixels.subspan(std::size_t(row) * piece.getWidth(), piece.getWidth()),
+                              pixels_.begin() + indexOf(piece.getXMin(), piece.getYMin() + row));
     }
 
+    std::vector<Color4b> take() { return std::move(pixels_); }
+
 private:
-    osg::Image& image_;
+    std::size_t indexOf(int x, int y) const {
+        return std::size_t(y - place_.getYMin()) * place_.getWidth() + (x - place_.getXMin());
+    }
+
+    Rectangle2i place_;
+    std::vector<Color4b> pixels_;
 };
 
 /// What a context allows its textures.
@@ -80,6 +99,10 @@ void upload(const void* pixels, int width, int height, const TextureLimits& limi
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
+osg::Vec3d findTopLeft(const osg::Vec3d& anchor, const Rectangle2i& place) {
+    return anchor + osg::Vec3d(place.getXMin(), 1 - place.getYMin(), 0);
+}
+
 void drawQuad(const osg::Vec3d& topLeft, int width, int height, const TextureLimits& limits) {
     const double textureWidth = limits.fit(width), textureHeight = limits.fit(height);
     glBegin(GL_TRIANGLE_STRIP);
@@ -91,41 +114,69 @@ void drawQuad(const osg::Vec3d& topLeft, int width, int height, const TextureLim
     glEnd();
 }
 
-void drawInTiles(const osg::Image& image, const osg::Vec3d& topLeft, const TextureLimits& limits) {
+void drawInTiles(const Pixels& image, const osg::Vec3d& topLeft, const TextureLimits& limits) {
     const int side = limits.getTileSize();
-    const osg::ref_ptr tile = new osg::Image;
-    tile->allocateImage(std::min(side, image.s()), std::min(side, image.t()), 1, GL_RGBA, GL_UNSIGNED_BYTE);
-    for (int y = 0; y < image.t(); y += side)
-        for (int x = 0; x < image.s(); x += side) {
-            const int width = std::min(side, image.s() - x), height = std::min(side, image.t() - y);
-            copyImageRegion(image, x, y, width, height, sizeof(Color4b), *tile);
-            upload(tile->data(), width, height, limits);
+    std::vector<Color4b> tile;
+    for (int y = 0; y < image.height; y += side)
+        for (int x = 0; x < image.width; x += side) {
+            const int width = std::min(side, image.width - x), height = std::min(side, image.height - y);
+            tile.clear();
+            for (int row = y; row < y + height; ++row) {
+                const Color4b* first = image.data + std::size_t(row) * image.width + x;
+                tile.insert(tile.end(), first, first + width);
+            }
+            upload(tile.data(), width, height, limits);
             drawQuad(topLeft + osg::Vec3d(x, -y, 0), width, height, limits);
         }
 }
+
+/// Draws each piece of an image as it is delivered.
+class PieceDrawer final : public gui_objects::font::ImageProxy {
+public:
+    PieceDrawer(const osg::Vec3d& anchor, const TextureLimits& limits) : anchor_(anchor), limits_(limits) {}
+
+    void setImage(const Rectangle2i& place, std::span<const Color4b> pixels) override {
+        drawInTiles({pixels.data(), place.getWidth(), place.getHeight()}, findTopLeft(anchor_, place),
+                    limits_);
+    }
+
+private:
+    osg::Vec3d anchor_;
+    const TextureLimits& limits_;
+};
 
 } // namespace
 
 TextImage::TextImage(const gui_objects::font::TextHandler& handler)
     : place_(handler.getImageRectangle()), size_(handler.getSize()) {
-    OsgImageProxy proxy(*image_);
-    handler.render(proxy);
+    if (double(place_.getWidth()) * place_.getHeight() > mostKeptPixels)
+        return;
+    ImageGatherer gatherer(place_);
+    handler.render(gatherer, place_);
+    pixels_ = std::make_shared<const std::vector<Color4b>>(gatherer.take());
 }
 
-void TextImage::draw(osg::State& state, const osg::Vec3d& anchor) {
+void TextImage::draw(osg::State& state, const osg::Vec3d& anchor, const osg::Vec2i& viewport,
+                     const gui_objects::font::TextHandler& handler) {
+    if (place_.isEmpty() || !(std::abs(anchor.x()) < farthestAnchor && std::abs(anchor.y()) < farthestAnchor))
+        return;
     const TextureLimits limits(*osg::GLExtensions::Get(state.getContextID(), true));
-    const osg::Vec3d topLeft = anchor + osg::Vec3d(place_.getXMin(), 1 - place_.getYMin(), 0);
-
     const bool uploaded = texture_.existsIn(state.getContextID());
     if (!uploaded)
         texture_.generate(state.getContextID());
     useTexture(state, texture_.getName());
 
-    if (std::max(image_->s(), image_->t()) > limits.getTileSize())
-        return drawInTiles(*image_, topLeft, limits);
+    if (!pixels_) {
+        const int x = static_cast<int>(anchor.x()), y = static_cast<int>(anchor.y());
+        PieceDrawer drawer(anchor, limits);
+        return handler.render(drawer, {-x, y + 1 - viewport.y(), viewport.x() - x, y + 1});
+    }
+    const Pixels image{pixels_->data(), place_.getWidth(), place_.getHeight()};
+    if (std::max(image.width, image.height) > limits.getTileSize())
+        return drawInTiles(image, findTopLeft(anchor, place_), limits);
     if (!uploaded)
-        upload(image_->data(), image_->s(), image_->t(), limits);
-    drawQuad(topLeft, image_->s(), image_->t(), limits);
+        upload(image.data, image.width, image.height, limits);
+    drawQuad(findTopLeft(anchor, place_), image.width, image.height, limits);
 }
 
 void TextImage::releaseGLObjects(const osg::State* state) {

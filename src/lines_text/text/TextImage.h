@@ -3,7 +3,11 @@
 #include "gui_objects/Font.h"
 #include "lines_text/text/ContextTextures.h"
 
-#include <osg/Image>
+#include <osg/Vec2i>
+#include <osg/Vec3d>
+
+#include <memory>
+#include <vector>
 
 namespace osg {
 class State;
@@ -14,24 +18,28 @@ namespace kz::openscenegraph {
 /// A text as the font library rendered it at one size, and the texture that shows it texel for pixel.
 class TextImage {
 public:
+    /// Keeps the whole image, unless it is too large to keep.
     explicit TextImage(const gui_objects::font::TextHandler& handler);
     /// The copy shares the pixels and makes a texture of its own.
-    TextImage(const TextImage& other) : image_(other.image_), place_(other.place_), size_(other.size_) {}
+    TextImage(const TextImage& other) : pixels_(other.pixels_), place_(other.place_), size_(other.size_) {}
 
-    bool isEmpty() const { return !image_->data(); }
     /// The pixels per point that it was rendered with.
     float getSize() const { return size_; }
 
-    /// Draws with the matrices in force, which must take window pixels, y up. The anchor is a pixel's corner.
-    /// The image is uploaded once for each context; one too large for a texture, in tiles and every time.
-    void draw(osg::State& state, const osg::Vec3d& anchor);
+    /// Draws with the matrices in force, which must take window pixels, y up, over a viewport of this many
+    /// pixels. The anchor is a pixel's corner; `handler` is the one that this image was made from.
+    /// A kept image is uploaded once for each context, and one too large for a texture in tiles every time.
+    /// An image too large to keep is rendered anew each time, as far as the viewport shows it.
+    void draw(osg::State& state, const osg::Vec3d& anchor, const osg::Vec2i& viewport,
+              const gui_objects::font::TextHandler& handler);
 
     /// Gives up the texture if it is of this state's context, or of any for null.
     void releaseGLObjects(const osg::State* state);
 
 private:
-    osg::ref_ptr<osg::Image> image_ = new osg::Image; ///< RGBA, the top row first
-    gui_objects::Rectangle2i place_;                  ///< see `TextHandler::getImageRectangle`
+    /// Of the kept image, the top row first; null when it is too large to keep.
+    std::shared_ptr<const std::vector<gui_objects::Color4b>> pixels_;
+    gui_objects::Rectangle2i place_; ///< of the whole image, see `TextHandler::getImageRectangle`
     float size_;
     ContextTexture texture_;
 };

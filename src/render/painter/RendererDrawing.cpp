@@ -153,6 +153,8 @@ void drawTextDrawable(const TextDrawable& text, PainterRenderer& renderer) {
     // The cull cannot tell apart the copies of a text that several markers share.
     renderer.setTextClipping(text.getClipTest());
     renderer.drawStrings(text.getStrings());
+    if (text.isTooLarge())
+        throw describeTooLarge();
 }
 
 } // namespace kz::openscenegraph

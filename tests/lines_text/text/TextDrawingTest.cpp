@@ -1,4 +1,6 @@
 #include "TextFigure.h"
+#include "support/Pdf.h"
+#include "support/Process.h"
 
 #include <numbers>
 
@@ -111,6 +113,38 @@ TEST_F(TextDrawing, BoxesTurnWithTheirTextsAndFramesFollowTheScale) {
 
     text.setLineStyle(LineStyle::None);
     EXPECT_EQ(countPixels(draw(), blue), 0);
+}
+
+TEST_F(TextDrawing, FramesAreMitredAndCoverEachPixelOnce) {
+    const Color4b veil{0, 0, 255, 128}, veiledWhite{127, 127, 255};
+    Text& veiled = addText(camera, {20, 70});
+    veiled.setEdgeColor(veil);
+    veiled.setLineWidth(6);
+    veiled.setMargin(4);
+    // So wide that it leaves no hole.
+    Text& solid = addText(camera, {30, 20});
+    solid.setStrings({"ab"});
+    solid.setEdgeColor(red);
+    solid.setLineWidth(50);
+
+    const auto cornersOf = [](const Image& image, Color4b color) {
+        int left = INT_MAX, bottom = INT_MAX, right = 0, top = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (colorDistance(image.at(x, y), color) <= 2) {
+                    left = std::min(left, x), bottom = std::min(bottom, y);
+                    right = std::max(right, x), top = std::max(top, y);
+                }
+        return std::array{image.at(left, bottom), image.at(right, bottom), image.at(left, top),
+                          image.at(right, top)};
+    };
+
+    for (const kz::CaptureOptions how : {kz::CaptureOptions{}, {.scale = 2, .flip = true}}) {
+        const Image drawn = draw(how);
+        EXPECT_EQ(countPixels(drawn, {63, 63, 255}, 16), 0) << "blended twice";
+        for (const Color4b color : {veiledWhite, red})
+            EXPECT_THAT(cornersOf(drawn, color), testing::Each(IsNearColor(color, 2))) << "notched";
+    }
 }
 
 TEST_F(TextDrawing, LookingChangesNeitherThePictureNorTheHit) {
@@ -228,6 +262,74 @@ TEST_F(TextDrawing, ThePainterShowsTheSamePixelsWhateverCameBefore) {
     EXPECT_TRUE(picturesAgree(draw(), drawn));
 }
 
+TEST_F(TextDrawing, ALabelShowsWithItsBoxAtEveryScaleHoweverFarItsImageReaches) {
+    const struct {
+        const char* name;
+        std::string words;
+        float points;
+        double rotation;
+    } cases[] = {
+        {"too large to render whole", std::string(100, 'W'), 100, 33},
+        {"ink far beyond the view", std::string(10'000, '\t') + "T", 12, 0},
+    };
+    const auto shareOf = [](const Image& image, Color4b color) {
+        return countPixels(image, color, 60) / double(image.getWidth() * image.getHeight());
+    };
+    Text& text = addText(camera, {50, 50});
+    text.setAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text.setBackgroundColor(green);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        text.setStrings({c.words});
+        text.setFont({.points = c.points});
+        text.setRotation(c.rotation);
+
+        const Image drawn = draw();
+        EXPECT_GT(shareOf(drawn, green), 0.1);
+        EXPECT_TRUE(picturesAgree(canvas().printToImage(), drawn, {.tolerance = 2, .outliers = 150}));
+        // Each tile renders only the part that it shows, and the edges of the letters shade a little
+        // otherwise.
+        EXPECT_TRUE(picturesAgree(draw({.tile = 37, .flip = true}), drawn, {.tolerance = 16}));
+        const Image larger = draw({.scale = 8});
+        for (const Color4b color : {black, green})
+            EXPECT_NEAR(shareOf(larger, color), shareOf(drawn, color), 0.1 * shareOf(drawn, color) + 0.002);
+    }
+}
+
+TEST_F(TextDrawing, ALineTooLongToShapeAtOnceIsDrawnWhole) {
+    // Shaped in two pieces, it ends where a short line ends.
+    Text& text = addText(camera, {95, 50});
+    text.setStrings({std::string(9000, '.') + "Quay 7"});
+    text.setAlignment(HorizontalAlignment::Right, VerticalAlignment::Baseline);
+    const Image picture = expected(
+        {.lines = {std::u16string(30, u'.') + u"Quay 7"}, .props = {0, font::HorizontalAlignment::Right}},
+        {95, 50});
+    // The second piece is placed in floating point, a hair away from where the font library would put it.
+    const Likeness closeTexels{.tolerance = 4};
+    EXPECT_TRUE(picturesAgree(draw(), picture, closeTexels));
+    EXPECT_TRUE(picturesAgree(canvas().printToImage(), picture, closeTexels));
+
+    const TemporaryFolder folder;
+    canvas().printToPdf(folder / "line.pdf");
+    EXPECT_THAT(getPdfText(folder / "line.pdf"), testing::HasSubstr("Quay 7"));
+}
+
+TEST_F(TextDrawing, LettersTooLargeForTheFontAreReportedAndTheBoxStillShows) {
+    Text& text = addText(camera, {50, 50});
+    text.setStrings({"Q"});
+    text.setFont({.points = 20'000});
+    text.setAlignment(HorizontalAlignment::Center, VerticalAlignment::Middle);
+    text.setBackgroundColor(green);
+    const auto tooLarge = testing::ElementsAre("KORVAX:KZ:UnimplementedRenderingFeature");
+
+    EXPECT_EQ(countPixels(draw(), green), 100 * 100);
+    EXPECT_THAT(takeReportIds(), tooLarge);
+    draw();
+    EXPECT_THAT(takeReportIds(), testing::IsEmpty()) << "once for each size";
+    EXPECT_EQ(countPixels(canvas().printToImage(), green), 100 * 100);
+    EXPECT_THAT(takeReportIds(), tooLarge);
+}
+
 TEST_F(TextDrawing, AbsurdValuesLeaveTheRestOfThePictureAlone) {
     camera.setDepthSort(true);
     addText(camera, {20, 50});
@@ -244,6 +346,7 @@ TEST_F(TextDrawing, AbsurdValuesLeaveTheRestOfThePictureAlone) {
     }
     EXPECT_TRUE(picturesAgree(draw(), expected({}, {20, 50}), sameTexels));
     EXPECT_TRUE(picturesAgree(canvas().printToImage(), expected({}, {20, 50}), sameTexels));
+    EXPECT_THAT(takeReportIds(), testing::Each("KORVAX:KZ:UnimplementedRenderingFeature")) << "1e30 points";
 }
 
 } // namespace
