@@ -189,7 +189,8 @@ protected:
 };
 
 TEST_F(HitTestOnPixels, HitsLinesOnAndBetweenPixelEdges) {
-    for (const double width : {0.5, 0.75, 1.0, 2.0, 3.0}) {
+    // OpenGL draws those of no width, or less, a pixel wide.
+    for (const double width : {-3.0, 0.0, 0.5, 0.75, 1.0, 2.0, 3.0}) {
         for (const double at : {15.0, 15.5}) {
             const std::vector<std::vector<Point3d>> lines{
                 {{10, at, 0}, {40, at, 0}}, {{at, 10, 0}, {at, 40, 0}}, {{10, at, 0}, {40, at + 30, 0}}};

@@ -6,6 +6,8 @@
 #include <osg/Point>
 #include <osg/Transform>
 
+#include <algorithm>
+
 namespace kz::openscenegraph {
 
 bool DrawablePath::isEnabled(GLenum mode) const {
@@ -29,8 +31,9 @@ StrokeStyle DrawablePath::getStrokeStyle() const {
     osg::ref_ptr<LineWidthUserData> line = findUserData<LineWidthUserData>(*nodes.back());
     if (own && !line)
         line = findUserData<LineWidthUserData>(*own);
+    // As OpenGL draws it: no line is thinner than a pixel, nor a width that is no number.
     if (line)
-        style.lineWidth = line->getLineWidth();
+        style.lineWidth = std::max(1.0, line->getLineWidth());
     if (const auto* point =
             own ? dynamic_cast<const osg::Point*>(own->getAttribute(osg::StateAttribute::POINT)) : nullptr)
         style.pointSize = point->getSize();
