@@ -36,6 +36,22 @@ int queryFreeGpuMemory(unsigned contextId) {
     return values[1];
 }
 
+/// Mesa stores a window's surface upside down, and so places the samples of its pixels otherwise than those
+/// of a framebuffer object: only OpenGL can tell where they are. Empty where it cannot.
+SamplePattern querySamplePattern(unsigned contextId, int samples) {
+    SamplePattern pattern;
+    const osg::GLExtensions& extensions = *osg::GLExtensions::Get(contextId, true);
+    if (samples < 2 || !osg::isGLExtensionOrVersionSupported(contextId, "GL_ARB_texture_multisample", 3.2f) ||
+        !extensions.glGetMultisamplefv)
+        return pattern;
+    for (int i = 0; i < samples; ++i) {
+        GLfloat position[2] = {};
+        extensions.glGetMultisamplefv(GL_SAMPLE_POSITION, i, position);
+        pattern.emplace_back(position[0], position[1]);
+    }
+    return pattern;
+}
+
 // OpenSceneGraph does not undo what it has pushed when an exception passes through it, so these two do.
 
 void cull(osgUtil::SceneView& view) {
@@ -222,10 +238,12 @@ private:
         osg::NodeVisitor& cull = *view_.getCullVisitor();
         const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
         const bool multisampled = osg::GLExtensions::Get(contextId_, true)->isMultisampleSupported;
+        const int samples = multisampled ? getInteger(GL_SAMPLES_ARB) : 0;
+        impl_.samples = querySamplePattern(contextId_, samples);
         addUserData(cull, new FlipYUserData(flipY_));
         addUserData(cull, new GLVersionInfo(osg::getGLVersionNumber(), vendor ? vendor : ""));
         addUserData(cull, new PixelScaleUserData(scale_.x(), scale_.y()));
-        addUserData(cull, new GraphicsSmoothingMode(multisampled ? getInteger(GL_SAMPLES_ARB) : 0));
+        addUserData(cull, new GraphicsSmoothingMode(samples));
     }
 
     osg::ref_ptr<TileViewportUserData> makeTileRecord() const {

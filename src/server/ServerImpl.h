@@ -2,6 +2,7 @@
 
 #include "kzcore/ExceptionCollection.h"
 #include "render/peeling/DepthPeeler.h"
+#include "render/picking/StrokePixels.h"
 #include "scene/CameraList.h"
 #include "scene/CookieMap.h"
 #include "scene/RenderTimings.h"
@@ -49,6 +50,7 @@ struct OsgSceneServer::Impl final : renderer::ExceptionCollection {
     bool smoothing = true;
     gui_objects::Rectangle2d tile; ///< empty unless a picture is being drawn in tiles
     gui_objects::Rectangle2d outputArea;
+    SamplePattern samples; ///< of the last frame, for which hit tests answer
 
     gui_objects::font::FontFactory* fontFactory = nullptr;
     CookieMap<std::shared_ptr<Font>> fonts;

@@ -11,7 +11,7 @@ gui_objects::HitTestResult OsgSceneServer::performHittest(const gui_objects::Rec
 
     io_utils::DebugLogger log = impl_->logs.openLog(DebugChannel::Hittest);
     log.writeLine("root = ", &impl_->cameras.getRoot());
-    gui_objects::HitTestResult result = perform_hittest(impl_->cameras, area, log);
+    gui_objects::HitTestResult result = perform_hittest(impl_->cameras, area, impl_->samples, log);
     if (result.getNumHits() > 0)
         log.writeLine("retval = ", result.getHit(0));
     else

@@ -148,9 +148,22 @@ TEST_P(HitTestOnKinds, MissesWhatIsClippedAway) {
 INSTANTIATE_TEST_SUITE_P(All, HitTestOnKinds, testing::ValuesIn(kinds),
                          [](const auto& info) { return std::string(info.param.name); });
 
-/// Lines and points are hit in the pixels that OpenGL draws them in, whatever the rounding of their places.
-class HitTestOnPixels : public HitTest {
+struct Sampling {
+    const char* name;
+    kz::Surface surface;
+    int samples;
+};
+
+/// Lines and points are hit in the pixels that OpenGL draws them in, whatever the rounding of their places
+/// and the samples of the canvas. Mesa's window surfaces place their samples otherwise than its framebuffer
+/// objects.
+class HitTestOnPixels : public HitTest, public testing::WithParamInterface<Sampling> {
 protected:
+    HitTestOnPixels() {
+        options.surface = GetParam().surface;
+        options.samples = GetParam().samples;
+    }
+
     /// Draws the object alone and hit-tests each pixel where it is drawn and those around: as a point and as
     /// a pixel. Within a pixel of a tie, OpenGL may or may not draw, and a hit is no error.
     void expectHitWhereDrawn(const std::function<Primitive&(ParentNode&)>& add,
@@ -188,32 +201,37 @@ protected:
     }
 };
 
-TEST_F(HitTestOnPixels, HitsLinesOnAndBetweenPixelEdges) {
-    // OpenGL draws those of no width, or less, a pixel wide.
-    for (const double width : {-3.0, 0.0, 0.5, 0.75, 1.0, 2.0, 3.0}) {
-        for (const double at : {15.0, 15.5}) {
-            const std::vector<std::vector<Point3d>> lines{
-                {{10, at, 0}, {40, at, 0}}, {{at, 10, 0}, {at, 40, 0}}, {{10, at, 0}, {40, at + 30, 0}}};
-            for (const auto& ends : lines) {
-                SCOPED_TRACE(testing::Message() << width << " wide from " << ends[0].x << ", " << ends[0].y
-                                                << " to " << ends[1].x << ", " << ends[1].y);
-                const auto add = [&](ParentNode& parent) -> Primitive& {
-                    auto& line = addAt<LineStrip>(parent, ends);
-                    line.setLineWidth(width);
-                    return line;
-                };
-                // Whether OpenGL's own line takes the pixel whose diamond an end touches is down to rounding.
-                std::vector<osg::Vec2d> ties;
-                if (width <= 1)
-                    for (const Point3d& end : ends)
-                        ties.emplace_back(end.x, end.y);
-                expectHitWhereDrawn(add, ties);
+TEST_P(HitTestOnPixels, HitsLinesOnAndBetweenPixelEdges) {
+    for (const bool aligned : {false, true}) {
+        // OpenGL draws those of no width, or less, a pixel wide.
+        for (const double width : {-3.0, 0.0, 0.5, 0.75, 1.0, 2.0, 3.0}) {
+            for (const double at : {15.0, 15.5}) {
+                const std::vector<std::vector<Point3d>> lines{
+                    {{10, at, 0}, {40, at, 0}}, {{at, 10, 0}, {at, 40, 0}}, {{10, at, 0}, {40, at + 30, 0}}};
+                for (const auto& ends : lines) {
+                    SCOPED_TRACE(testing::Message()
+                                 << width << " wide from " << ends[0].x << ", " << ends[0].y << " to "
+                                 << ends[1].x << ", " << ends[1].y << (aligned ? ", aligned" : ""));
+                    const auto add = [&](ParentNode& parent) -> Primitive& {
+                        auto& line = addAt<LineStrip>(parent, ends);
+                        line.setLineWidth(width);
+                        line.setAlignVertexCenters(aligned);
+                        return line;
+                    };
+                    // Whether OpenGL's own line takes the pixel whose diamond an end touches is down to
+                    // rounding. Samples have no diamonds.
+                    std::vector<osg::Vec2d> ties;
+                    if (width <= 1 && GetParam().samples == 0)
+                        for (const Point3d& end : ends)
+                            ties.emplace_back(end.x, end.y);
+                    expectHitWhereDrawn(add, ties);
+                }
             }
         }
     }
 }
 
-TEST_F(HitTestOnPixels, HitsTheJoinsAndCapsOfWideLines) {
+TEST_P(HitTestOnPixels, HitsTheJoinsAndCapsOfWideLines) {
     for (const auto join : {LineJoin::Miter, LineJoin::Bevel}) {
         for (const auto& turn : {Point3d{55, 40.5, 0}, Point3d{35, 35, 0}, Point3d{60, 20, 0}}) {
             for (const bool loop : {true, false}) {
@@ -240,7 +258,7 @@ TEST_F(HitTestOnPixels, HitsTheJoinsAndCapsOfWideLines) {
     }
 }
 
-TEST_F(HitTestOnPixels, HitsAWideLineWhoseCornersAreAlignedWithPixels) {
+TEST_P(HitTestOnPixels, HitsAWideLineWhoseCornersAreAlignedWithPixels) {
     expectHitWhereDrawn([&](ParentNode& parent) -> Primitive& {
         auto& line = parent.add<LineStrip>();
         line.setStrip({{10.2, 10.7, 0}, {40.3, 10.9, 0}, {40.1, 30.6, 0}});
@@ -250,7 +268,7 @@ TEST_F(HitTestOnPixels, HitsAWideLineWhoseCornersAreAlignedWithPixels) {
     });
 }
 
-TEST_F(HitTestOnPixels, HitsTheArmsOfMarkers) {
+TEST_P(HitTestOnPixels, HitsTheArmsOfMarkers) {
     for (const auto style : {PrimMarkerStyle::Plus, PrimMarkerStyle::Asterisk, PrimMarkerStyle::Cross}) {
         for (const double at : {15.0, 15.5}) {
             for (const double width : {0.5, 2.0}) {
@@ -267,7 +285,7 @@ TEST_F(HitTestOnPixels, HitsTheArmsOfMarkers) {
     }
 }
 
-TEST_F(HitTestOnPixels, HitsPointsRoundOrSquare) {
+TEST_P(HitTestOnPixels, HitsPointsRoundOrSquare) {
     for (const auto& [x, y] : {std::pair(15.0, 15.0), {15.5, 15.5}, {15.0, 15.5}, {15.25, 15.5}}) {
         for (const float size : {1.0f, 2.0f}) {
             SCOPED_TRACE(testing::PrintToString(std::tuple(x, y, size)));
@@ -286,6 +304,12 @@ TEST_F(HitTestOnPixels, HitsPointsRoundOrSquare) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(All, HitTestOnPixels,
+                         testing::Values(Sampling{"SingleSample", kz::Surface::Offscreen, 0},
+                                         Sampling{"FourSamples", kz::Surface::Offscreen, 4},
+                                         Sampling{"FourSamplesInAFramebuffer", kz::Surface::Framebuffer, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HitTest, AgreesWithThePictureOnLayersOrderAndDepth) {
     struct Placing {

@@ -1,5 +1,6 @@
 #include "render/picking/DrawablePath.h"
 
+#include "lines_text/lines/AVCStateAttribute.h"
 #include "lines_text/lines/WideLineGeometryDrawImpl.h"
 #include "scene/NodeRecords.h"
 
@@ -45,6 +46,13 @@ StrokeStyle DrawablePath::getStrokeStyle() const {
         style.mitred = stroke.join == WideLineUserData::Join::Miter;
         style.squareCaps = stroke.cap == WideLineUserData::Cap::Square;
         style.snapsToPixelCentres = stroke.snapToPixelCentres;
+    } else {
+        const auto alignment = [](const osg::StateSet& stateSet) {
+            return dynamic_cast<const AVCStateAttribute*>(
+                stateSet.getAttribute(AVCStateAttribute::attributeType));
+        };
+        if (const osg::StateSet* deciding = findStateSet(alignment))
+            style.snapsToPixelCentres = alignment(*deciding)->isAligned();
     }
     return style;
 }

@@ -18,7 +18,8 @@ struct PickRec {
 };
 
 std::optional<PickRec> pick_camera(osg::Camera& camera, bool depthSorted,
-                                   const gui_objects::Rectangle2i& area, io_utils::DebugLogger& log) {
+                                   const gui_objects::Rectangle2i& area, const SamplePattern& samples,
+                                   io_utils::DebugLogger& log) {
     log.writeLine("pick_camera(", &camera, ", ", depthSorted, ", ", area, ")");
     const osg::Viewport* viewport = camera.getViewport();
     if (!viewport)
@@ -33,7 +34,7 @@ std::optional<PickRec> pick_camera(osg::Camera& camera, bool depthSorted,
         log.writeLine("reference plane = ", eye.x(), ", ", eye.y(), ", ", eye.z(), ", ", eye.w());
     }
 
-    const std::vector<Intersection> intersections = findIntersections(camera, area, log);
+    const std::vector<Intersection> intersections = findIntersections(camera, area, samples, log);
     const Intersection* chosen = chooseIntersection(intersections, depthSorted, log);
     if (!chosen)
         return std::nullopt;
@@ -51,14 +52,14 @@ osg::ref_ptr<NodeUserData> findAncestorWithCookie(const PickRec& pick) {
 } // namespace
 
 gui_objects::HitTestResult perform_hittest(const CameraList& cameras, const gui_objects::Rectangle2i& area,
-                                           io_utils::DebugLogger& log) {
+                                           const SamplePattern& samples, io_utils::DebugLogger& log) {
     log.writeLine("perform_hittest(", area, ")");
     log.writeLine(cameras.getNumCameras(), " cameras");
 
     gui_objects::HitTestResult result;
     for (unsigned i = cameras.getNumCameras(); i-- > 0 && result.getNumHits() == 0;) {
         const std::optional<PickRec> pick =
-            pick_camera(cameras.getCamera(i), cameras.isDepthSorted(i), area, log);
+            pick_camera(cameras.getCamera(i), cameras.isDepthSorted(i), area, samples, log);
         if (!pick)
             continue;
         const osg::Vec3f& point = pick->fIntersectionPoint;

@@ -43,10 +43,10 @@ PixelBlock toPixels(const Rectangle2d& area) {
 }
 
 StrokeTarget makeStrokeTarget(const PixelBlock& pixels, const StrokeStyle& style,
-                              const osg::Matrixd& localToWindow) {
+                              const SamplePattern& samples, const osg::Matrixd& localToWindow) {
     const Rectangle2d area(pixels.x0, pixels.y0, pixels.x1, pixels.y1);
     return {PickVolume(grow(area, style.getReach()), localToWindow),
-            PickVolume(grow(area, style.getJoinReach()), localToWindow), pixels, StrokePixels(style),
+            PickVolume(grow(area, style.getJoinReach()), localToWindow), pixels, StrokePixels(style, samples),
             localToWindow};
 }
 
@@ -69,10 +69,11 @@ osg::Vec3d hitPoint(const DrawablePath& path, const osg::Vec3d& local) {
 
 class PickIntersector final : public osgUtil::Intersector {
 public:
-    PickIntersector(const Rectangle2i& area, io_utils::DebugLogger& log)
+    PickIntersector(const Rectangle2i& area, const SamplePattern& samples, io_utils::DebugLogger& log)
         : Intersector(WINDOW),
           faceBounds_(getFaceBounds(area)),
           strokePixels_(getStrokePixels(area)),
+          samples_(samples),
           log_(log) {
         log_.writeLine("Pick bounds: ", strokePixels_.x0, ", ", strokePixels_.y0, ", ", strokePixels_.x1,
                        ", ", strokePixels_.y1);
@@ -97,7 +98,7 @@ public:
         const osg::Matrixd localToWindow = modelView * eyeToWindow;
 
         const StrokeStyle style = path.getStrokeStyle();
-        StrokeTarget forStrokes = makeStrokeTarget(strokePixels_, style, localToWindow);
+        StrokeTarget forStrokes = makeStrokeTarget(strokePixels_, style, samples_, localToWindow);
         const osg::BoundingBox& box = drawable->getBoundingBox();
         const bool outOfReach = forStrokes.reach.excludesBox(box) && forStrokes.joinReach.excludesBox(box);
         if (outOfReach || isBehindEye(box, modelView))
@@ -109,7 +110,8 @@ public:
         PickVolume forFaces(faceBounds_, localToWindow);
         clipTest.narrow(forFaces, localToWindow);
         if (const auto scissor = clipTest.getScissor())
-            forStrokes = makeStrokeTarget(strokePixels_.intersect(toPixels(*scissor)), style, localToWindow);
+            forStrokes =
+                makeStrokeTarget(strokePixels_.intersect(toPixels(*scissor)), style, samples_, localToWindow);
         clipTest.cutByClipPlanes(forStrokes.reach);
         clipTest.cutByClipPlanes(forStrokes.joinReach);
 
@@ -121,6 +123,7 @@ public:
 private:
     Rectangle2d faceBounds_;
     PixelBlock strokePixels_;
+    const SamplePattern& samples_;
     io_utils::DebugLogger& log_;
     std::size_t nodesEntered_ = 0;
     std::vector<Intersection> intersections_;
@@ -129,8 +132,8 @@ private:
 } // namespace
 
 std::vector<Intersection> findIntersections(osg::Camera& camera, const Rectangle2i& area,
-                                            io_utils::DebugLogger& log) {
-    const osg::ref_ptr intersector = new PickIntersector(area, log);
+                                            const SamplePattern& samples, io_utils::DebugLogger& log) {
+    const osg::ref_ptr intersector = new PickIntersector(area, samples, log);
     osgUtil::IntersectionVisitor visitor(intersector);
     visitor.setTraversalMask(RenderPass::Pick);
     camera.accept(visitor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui_objects/Rectangle.h"
+#include "render/picking/StrokePixels.h"
 #include "scene/Layers.h"
 
 #include <osg/Camera>
@@ -27,11 +28,11 @@ struct Intersection {
 
 /// One for each pickable drawable that shows, or would show, inside the area; nearest first. An empty area
 /// stands for the point at its lower left corner, and for lines and points the pixel that begins there. Lines
-/// and points are hit in the pixels that OpenGL colours for them.
+/// and points are hit in the pixels that OpenGL colours for them with the frame's samples.
 ///
 /// OpenSceneGraph's intersectors will not do. They know nothing of clipping or of the width of a line, and
 /// measure a rectangle's distances in each drawable's own units.
 std::vector<Intersection> findIntersections(osg::Camera& camera, const gui_objects::Rectangle2i& area,
-                                            io_utils::DebugLogger& log);
+                                            const SamplePattern& samples, io_utils::DebugLogger& log);
 
 } // namespace kz::openscenegraph

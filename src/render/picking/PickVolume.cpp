@@ -54,9 +54,7 @@ public:
         const osg::Vec3d from = pieceVertex(0), to = pieceVertex(1);
         const osg::Vec4d start = osg::Vec4d(from, 1) * target_->localToWindow;
         const osg::Vec4d end = osg::Vec4d(to, 1) * target_->localToWindow;
-        const std::optional<double> along =
-            target_->rule.findLinePixel({start.x() / start.w(), start.y() / start.w()},
-                                        {end.x() / end.w(), end.y() / end.w()}, target_->pixels);
+        const std::optional<double> along = findLinePixel(a, b, toWindow(start), toWindow(end));
         if (along) {
             // The same fraction of the way across the window lies elsewhere on the line in perspective.
             const double t = *along * start.w() / (*along * start.w() + (1 - *along) * end.w());
@@ -128,6 +126,25 @@ private:
         if (!closesRuns_ && !target_->joinReach.excludes(end) &&
             target_->rule.coloursCap(toWindow(from), toWindow(end), target_->pixels))
             offer(end);
+    }
+
+    /// Of the piece between `start` and `end` of the segment from `a` to `b`. Vertices that the rasteriser
+    /// moves are moved before the segment is cut, where both lie in front of the eye.
+    std::optional<double> findLinePixel(const osg::Vec3& a, const osg::Vec3& b, const osg::Vec2d& start,
+                                        const osg::Vec2d& end) const {
+        const osg::Vec4d wholeA = osg::Vec4d(a, 1) * target_->localToWindow;
+        const osg::Vec4d wholeB = osg::Vec4d(b, 1) * target_->localToWindow;
+        if (!(target_->rule.movesVertices() && wholeA.w() > 0 && wholeB.w() > 0))
+            return target_->rule.findLinePixel(start, end, target_->pixels);
+        const osg::Vec2d windowA = toWindow(wholeA), direction = toWindow(wholeB) - windowA;
+        const auto fraction = [&](const osg::Vec2d& p) {
+            return (p - windowA) * direction / direction.length2();
+        };
+        return target_->rule.findLinePixel(windowA, windowA + direction, target_->pixels, fraction(start),
+                                           fraction(end));
+    }
+    static osg::Vec2d toWindow(const osg::Vec4d& point) {
+        return {point.x() / point.w(), point.y() / point.w()};
     }
 
     osg::Vec2d toWindow(const osg::Vec3& point) const {

@@ -1,5 +1,6 @@
 #include "render/picking/StrokePixels.h"
 
+#include "lines_text/PictureWindow.h"
 #include "lines_text/lines/WideLineGeometry.h"
 
 #include <algorithm>
@@ -100,6 +101,30 @@ Range findCoveredCentres(const std::array<osg::Vec2d, N>& corners, const PixelBl
     return covered;
 }
 
+/// The range of `along` over the samples of the block's pixels that the convex polygon covers; over the
+/// centres without samples.
+template <std::size_t N>
+Range findCoveredSamples(const std::array<osg::Vec2d, N>& corners, const PixelBlock& block,
+                         std::span<const osg::Vec2d> samples, const auto& along) {
+    if (samples.empty())
+        return findCoveredCentres(corners, block, along);
+    Range covered;
+    for (const osg::Vec2d& sample : samples) {
+        // The polygon covers a sample where, moved by this much, it covers the centre of the sample's pixel.
+        const osg::Vec2d shift = osg::Vec2d(0.5, 0.5) - sample;
+        std::array<osg::Vec2d, N> moved = corners;
+        for (osg::Vec2d& corner : moved)
+            corner += shift;
+        const Range part =
+            findCoveredCentres(moved, block, [&](const osg::Vec2d& p) { return along(p - shift); });
+        if (!part.isEmpty()) {
+            covered.add(part.low);
+            covered.add(part.high);
+        }
+    }
+    return covered;
+}
+
 /// How far past the centre of a pixel, along the main axis of a line, the line leaves the pixel's diamond.
 /// It passes the centre `across` away, and moves forwards with the given slope, which is at most 1 either
 /// way.
@@ -156,8 +181,8 @@ Quad outlineStrip(const osg::Vec2d& a, const osg::Vec2d& b, double width) {
     return {snap(a - side), snap(b - side), snap(b + side), snap(a + side)};
 }
 
-bool coversAny(const auto& polygon, const PixelBlock& block) {
-    return !findCoveredCentres(polygon, block, [](const osg::Vec2d&) { return 0.0; }).isEmpty();
+bool coversAny(const auto& polygon, const PixelBlock& block, std::span<const osg::Vec2d> samples) {
+    return !findCoveredSamples(polygon, block, samples, [](const osg::Vec2d&) { return 0.0; }).isEmpty();
 }
 
 /// Of the centres in the block along one axis, those from `low` on and before `high`.
@@ -183,26 +208,41 @@ double StrokeStyle::getJoinReach() const {
 }
 
 osg::Vec2d StrokePixels::place(const osg::Vec2d& vertex) const {
-    if (!(style_.strips && style_.snapsToPixelCentres))
+    if (!style_.snapsToPixelCentres)
         return snap(vertex);
+    if (!style_.strips) {
+        if (samples_.empty())
+            return snap(vertex);
+        // As the snapping program rounds it, and lifts it off the centres of rows.
+        const auto centre = [](double v) { return std::trunc(v + 1.0 / 256) + 0.5; };
+        return snap({centre(vertex.x()), centre(vertex.y()) + rowCentreLift});
+    }
     // As the strip's builder rounds it.
     const auto pixelOf = [](double v) { return std::trunc(v + 0.5); };
     const osg::Vec3d centre = PictureWindow().toPixelCentre(osg::Vec3d(vertex, 0), pixelOf);
     return snap({centre.x(), centre.y()});
 }
 
-std::optional<double> StrokePixels::findLinePixel(osg::Vec2d a, osg::Vec2d b, const PixelBlock& block) const {
-    a = place(a);
-    b = place(b);
+bool StrokePixels::movesVertices() const {
+    return style_.snapsToPixelCentres && (style_.strips || !samples_.empty());
+}
+
+std::optional<double> StrokePixels::findLinePixel(osg::Vec2d a, osg::Vec2d b, const PixelBlock& block,
+                                                  double from, double to) const {
+    const osg::Vec2d placedA = place(a), placedB = place(b);
+    a = placedA * (1 - from) + placedB * from;
+    b = placedA * (1 - to) + placedB * to;
     const osg::Vec2d direction = b - a;
     if (!(direction.length2() > 0))
         return std::nullopt;
-    const std::optional<Quad> quad = style_.strips ? std::optional(outlineStrip(a, b, style_.lineWidth))
-                                                   : outlineOpenGLLine(a, b, style_.lineWidth);
+    const std::optional<Quad> quad = style_.strips      ? outlineStrip(a, b, style_.lineWidth)
+                                     : samples_.empty() ? outlineOpenGLLine(a, b, style_.lineWidth)
+                                                        : outlineStrip(a, b, std::max(1.0, style_.lineWidth));
     if (!quad)
         return std::nullopt;
-    const Range along = findCoveredCentres(
-        *quad, block, [&](const osg::Vec2d& p) { return (p - a) * direction / direction.length2(); });
+    const Range along = findCoveredSamples(*quad, block, samples_, [&](const osg::Vec2d& p) {
+        return (p - a) * direction / direction.length2();
+    });
     if (along.isEmpty())
         return std::nullopt;
     return std::clamp((along.low + along.high) / 2, 0.0, 1.0);
@@ -218,12 +258,12 @@ bool StrokePixels::coloursJoin(osg::Vec2d before, osg::Vec2d corner, osg::Vec2d 
     const double halfWidth = (rightOf(in) * out < 0 ? 1 : -1) * style_.lineWidth / 2;
     const osg::Vec2d from = snap(corner + rightOf(in) * halfWidth),
                      to = snap(corner + rightOf(out) * halfWidth);
-    if (coversAny(Triangle{from, corner, to}, block))
+    if (coversAny(Triangle{from, corner, to}, block, samples_))
         return true;
     const osg::Vec2d sum = in + out;
     const osg::Vec2d tip = rightOf(sum) * (2 / sum.length2() * halfWidth);
     return style_.mitred && tip.length() <= miterLimit * style_.lineWidth &&
-           coversAny(Quad{corner, from, snap(corner + tip), to}, block);
+           coversAny(Quad{corner, from, snap(corner + tip), to}, block, samples_);
 }
 
 bool StrokePixels::coloursCap(osg::Vec2d from, osg::Vec2d end, const PixelBlock& block) const {
@@ -233,11 +273,17 @@ bool StrokePixels::coloursCap(osg::Vec2d from, osg::Vec2d end, const PixelBlock&
         return false;
     const osg::Vec2d side = rightOf(outward) * (style_.lineWidth / 2), tip = outward * (style_.lineWidth / 2);
     return coversAny(Quad{snap(end - side), snap(end + tip - side), snap(end + tip + side), snap(end + side)},
-                     block);
+                     block, samples_);
 }
 
 bool StrokePixels::coloursPixel(osg::Vec2d point, const PixelBlock& block) const {
     point = snap(point);
+    if (!samples_.empty()) {
+        const double half = std::max(1.0, style_.pointSize) / 2;
+        return coversAny(Quad{point + osg::Vec2d(-half, -half), point + osg::Vec2d(half, -half),
+                              point + osg::Vec2d(half, half), point + osg::Vec2d(-half, half)},
+                         block, samples_);
+    }
     if (style_.roundPoints) {
         // Mesa draws a smoothed point as a disc at least two pixels across.
         const double radius = std::max(1.0, style_.pointSize / 2);
