@@ -141,6 +141,15 @@ TEST_F(Lines, DashesRunOnAcrossTileSeamsAndRestartWhereALoopCloses) {
     EXPECT_TRUE(picturesAgree(whole, draw({.tile = 32})));
 }
 
+TEST_F(Lines, DashesOfLinesThinOnTheCanvasRunOnAcrossTileSeams) {
+    addLine({{5, 20}, {95, 83}}, 0.5).setLineStyle(LineStyle::Dashed);
+    addLine<LineLoop>({{20.5, 90.25}, {20.5, 10.25}, {60.5, 10.25}}, 0.5).setLineStyle(LineStyle::DashDot);
+    for (const double scale : {1, 3}) {
+        const Image whole = draw({.scale = scale});
+        EXPECT_TRUE(picturesAgree(whole, draw({.scale = scale, .tile = 32}))) << scale;
+    }
+}
+
 TEST_F(Lines, WideLinesCarryTheirColours) {
     LineStrip& line = addLine({{10, 50}, {90, 50}}, 8);
     line.setColors(ColorBinding::Interpolated, {red, blue});

@@ -1,6 +1,5 @@
 #include "lines_text/lines/LinePeer.h"
 
-#include "arrays/ClippingDrawCallback.h"
 #include "arrays/ScreenSpace.h"
 #include "graphics/UpdateState.h"
 #include "kzcore/SceneClient.h"
@@ -8,6 +7,7 @@
 #include "lines_text/LineWidth.h"
 #include "lines_text/lines/AVCStateAttribute.h"
 #include "lines_text/lines/LineCullCallback.h"
+#include "lines_text/lines/LineDashes.h"
 #include "lines_text/lines/WideLineGeometryDrawImpl.h"
 #include "peers/GeometryPeerCreator.h"
 
@@ -99,7 +99,10 @@ LeafPeer createLinePeer(Line& line, const PeerRequest& request) {
                                         .cap = record->getSecondaryMode(),
                                         .snapToPixelCentres = line.getAlignVertexCenters()});
     } else {
-        installClippingDrawCallbacks(*geode);
+        for (unsigned i = 0; i < geode->getNumDrawables(); ++i) {
+            osg::Geometry& geometry = *geode->getDrawable(i)->asGeometry();
+            geometry.setDrawCallback(new LineDashesDrawCallback(geometry));
+        }
     }
     return geode;
 }
