@@ -1,5 +1,6 @@
 #include "gui_objects/Geometry.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace gui_objects {
@@ -15,11 +16,19 @@ std::ostream& operator<<(std::ostream& out, const Vector3d& v) {
 }
 
 Plane3d::Plane3d(const Vector3d& normal, double offset) {
-    const double length = normal.length();
-    if (!(length > 0))
+    if (!hasDirection(normal))
         throw ZeroLengthException();
-    normal_ = normalized(normal);
-    offset_ = offset / length;
+    // Scaled first, since the length of a long normal is past what a double holds.
+    const double largest = std::max({std::abs(normal.x), std::abs(normal.y), std::abs(normal.z)});
+    const Vector3d scaled = normal * (1 / largest);
+    const double length = scaled.length();
+    normal_ = scaled * (1 / length);
+    offset_ = offset / largest / length;
+}
+
+bool Plane3d::hasDirection(const Vector3d& normal) {
+    const auto finite = [](double v) { return std::isfinite(v); };
+    return finite(normal.x) && finite(normal.y) && finite(normal.z) && (normal.x || normal.y || normal.z);
 }
 
 } // namespace gui_objects

@@ -74,8 +74,12 @@ struct Point4d {
 class Plane3d {
 public:
     constexpr Plane3d() = default;
-    /// Both are scaled so that the normal has length 1. Throws `ZeroLengthException` when it has none.
+    /// Both are scaled so that the normal has length 1, however long it was. Throws `ZeroLengthException`
+    /// when it has no direction: see `hasDirection`.
     Plane3d(const Vector3d& normal, double offset);
+
+    /// Some component is not 0, and none is infinite or no number.
+    static bool hasDirection(const Vector3d& normal);
 
     const Vector3d& getNormal() const { return normal_; }
     double getOffset() const { return offset_; }

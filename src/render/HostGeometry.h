@@ -16,10 +16,10 @@ inline gui_objects::Matrix4x4d makeMatrix(const osg::Matrixd& matrix) {
     return gui_objects::Matrix4x4d(std::span<const double, numElements>(matrix.ptr(), numElements));
 }
 
-/// For (a, b, c, d), the plane that keeps ax + by + cz + d >= 0. Nothing when its normal has no length.
+/// For (a, b, c, d), the plane that keeps ax + by + cz + d >= 0. Nothing when its normal has no direction.
 inline std::optional<gui_objects::Plane3d> makePlane(const osg::Vec4d& equation) {
     const gui_objects::Vector3d normal{equation.x(), equation.y(), equation.z()};
-    if (normal.length() > 0)
+    if (gui_objects::Plane3d::hasDirection(normal))
         return gui_objects::Plane3d(normal, -equation.w());
     return std::nullopt;
 }

@@ -18,6 +18,16 @@ Points projected(const VertexVector& vertices) {
     return points;
 }
 
+// A clip node's equation may be as long as a double allows.
+TEST(Planes, KeepTheDirectionOfANormalTooLongForItsLengthAndRefuseOneWithout) {
+    const Plane3d plane({3e300, -4e300, 0}, 5e300);
+    EXPECT_DOUBLE_EQ(plane.getNormal().x, 0.6);
+    EXPECT_DOUBLE_EQ(plane.getNormal().y, -0.8);
+    EXPECT_DOUBLE_EQ(plane.getOffset(), 1);
+    for (const Vector3d& none : {Vector3d{0, 0, 0}, Vector3d{HUGE_VAL, 0, 0}, Vector3d{NAN, 1, 0}})
+        EXPECT_THROW(Plane3d(none, 0), ZeroLengthException) << none;
+}
+
 TEST(Clipping, InterpolatesEverythingBeforeTheDivisionByW) {
     VertexVector segment{.points = {{0, 0, 0, 1}, {5, 4, 0, 3}},
                          .colors = {{0, 0, 0, 1}, {1, 0, 0, 0}},
