@@ -63,4 +63,23 @@ osg::ref_ptr<osg::Array> transformElements(const osg::Array* array, Visitor&& vi
     }
 }
 
+/// A stock array of the same type, binding and normalisation, of `count` elements, the i-th being
+/// `make(values, i)`; an overall value stays one. Null when the source is null or of a type that hosts do not
+/// share.
+template <class Make>
+osg::ref_ptr<osg::Array> remakeElements(const osg::Array* source, std::size_t count, Make&& make) {
+    return transformElements(source, [&]<class Element>(std::span<const Element> values) {
+        osg::ref_ptr result = new StockArrayOf<Element>(source->getBinding());
+        result->setNormalize(source->getNormalize());
+        if (source->getBinding() == osg::Array::BIND_OVERALL) {
+            result->assign(values.begin(), values.end());
+        } else {
+            result->reserve(count);
+            for (std::size_t i = 0; i < count; ++i)
+                result->push_back(make(values, i));
+        }
+        return result;
+    });
+}
+
 } // namespace kz::openscenegraph

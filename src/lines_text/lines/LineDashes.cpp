@@ -45,18 +45,11 @@ Element blend(const Element& a, const Element& b, double t) {
 
 /// Null for a null source. An overall value stays one.
 osg::ref_ptr<osg::Array> blendAttribute(const osg::Array* source, std::span<const Blend> blends) {
-    return transformElements(source, [&]<class Element>(std::span<const Element> values) {
-        osg::ref_ptr result = new StockArrayOf<Element>(source->getBinding());
-        result->setNormalize(source->getNormalize());
-        if (source->getBinding() == osg::Array::BIND_OVERALL) {
-            result->assign(values.begin(), values.end());
-        } else {
-            result->reserve(blends.size());
-            for (const auto& [from, to, t] : blends)
-                result->push_back(blend(values[from], values[to], t));
-        }
-        return result;
-    });
+    return remakeElements(source, blends.size(),
+                          [&]<class Element>(std::span<const Element> values, std::size_t i) {
+                              const auto& [from, to, t] = blends[i];
+                              return blend(values[from], values[to], t);
+                          });
 }
 
 bool isBlendable(const osg::Array* array, std::size_t numVertices) {

@@ -96,18 +96,9 @@ bool isPolyline(GLenum mode) {
 
 /// Null for a null source. An overall value stays one.
 osg::ref_ptr<osg::Array> gather(const osg::Array* source, std::span<const unsigned> indices) {
-    return transformElements(source, [&]<class Element>(std::span<const Element> values) {
-        osg::ref_ptr result = new StockArrayOf<Element>(source->getBinding());
-        result->setNormalize(source->getNormalize());
-        if (source->getBinding() == osg::Array::BIND_OVERALL) {
-            result->assign(values.begin(), values.end());
-        } else {
-            result->reserve(indices.size());
-            for (const unsigned index : indices)
-                result->push_back(values[index]);
-        }
-        return result;
-    });
+    return remakeElements(
+        source, indices.size(),
+        [&]<class Element>(std::span<const Element> values, std::size_t i) { return values[indices[i]]; });
 }
 
 class Stroker {
