@@ -52,6 +52,15 @@ public:
     /// Whether the clip test of a cull excludes the anchor.
     bool isAnchorClipped(osg::CullStack& cullStack, const osg::NodeVisitor& visitor) const;
 
+    /// Asks the processor for the node and for the list of its children, which a walk over many nodes is
+    /// about to reach.
+    void prefetch() const {
+        const char* node = reinterpret_cast<const char*>(this);
+        for (std::size_t offset = 0; offset < sizeof(ScreenCoords); offset += 64)
+            __builtin_prefetch(node + offset);
+    }
+    void prefetchChildren() const { __builtin_prefetch(_children.data()); }
+
     /// A cull or an intersection test passes by a node whose anchor has no finite place in its view.
     void accept(osg::NodeVisitor& visitor) override;
     void traverse(osg::NodeVisitor& visitor) override;

@@ -183,9 +183,15 @@ public:
 
         const unsigned count = chunk.getNumChildren();
         reserve(count);
-        for (unsigned i = 0; i < count; ++i)
+        for (unsigned i = 0; i < count; ++i) {
+            // The nodes lie apart in memory, and most of the walk went in waiting for them.
+            if (i + 8 < count)
+                static_cast<const ScreenCoords*>(chunk.getChild(i + 8))->prefetch();
+            if (i + 4 < count)
+                static_cast<const ScreenCoords*>(chunk.getChild(i + 4))->prefetchChildren();
             if (!addMarker(static_cast<ScreenCoords&>(*chunk.getChild(i)), i))
                 reserve(count - i - 1);
+        }
         handOver();
     }
 
@@ -320,12 +326,13 @@ private:
             arrays_.vertices->push_back(isAffine_ ? toEyeAffine(v) : osg::Vec3f(osg::Vec3d(v) * toEye_));
             box.expandBy(arrays_.vertices->back());
         }
-        const std::size_t end = run->size();
-        run->resize(end + shape.indices.size());
-        std::ranges::transform(shape.indices, run->begin() + static_cast<std::ptrdiff_t>(end),
-                               [&](GLuint i) { return first + i; });
-        if (colorPerVertex_)
-            arrays_.colors->insert(arrays_.colors->end(), shape.vertices.size(), part.colorOf(index));
+        for (GLuint i : shape.indices)
+            run->push_back(first + i);
+        if (colorPerVertex_) {
+            const osg::Vec4f& color = part.colorOf(index);
+            for (std::size_t i = 0; i < shape.vertices.size(); ++i)
+                arrays_.colors->push_back(color);
+        }
         return box;
     }
 
@@ -394,8 +401,15 @@ private:
         geometry->setVertexArray(arrays_.vertices);
         if (colorPerVertex_)
             geometry->setColorArray(arrays_.colors, osg::Array::BIND_PER_VERTEX);
-        for (const osg::ref_ptr<osg::DrawElementsUInt>& indices : pending_)
+        // The runs share one buffer of indices, which the geometry would otherwise look for among the earlier
+        // runs as it adds each one.
+        const osg::ref_ptr indexBuffer =
+            geometry->getUseVertexBufferObjects() ? new osg::ElementBufferObject : nullptr;
+        for (const osg::ref_ptr<osg::DrawElementsUInt>& indices : pending_) {
+            if (indexBuffer)
+                indices->setElementBufferObject(indexBuffer);
             geometry->addPrimitiveSet(indices);
+        }
         geometry->setInitialBound(pendingBox_);
         geometry->setComputeBoundingBoxCallback(knownBox_);
         return geometry;
