@@ -25,23 +25,37 @@ constexpr double footprintMargin = 1;
 
 /// The centres of the outlines of the current run of markers, in window pixels, so that a run can end before
 /// a face would cover one of them. It holds a cell for each outline, not for each part of the viewport.
+/// A thread culls chunk after chunk with one of these, which so stays at hand.
 class MarkerFootprints {
-public:
-    /// Room for the outlines of that many markers, made at the first run: a chunk of faces or of outlines
-    /// alone has no runs.
-    explicit MarkerFootprints(std::size_t markers) : markers_(markers) {}
+    struct Cell {
+        int column = 0, row = 0;
+    };
 
-    /// Forgets the outlines of the last run. A face meets an outline when their centres are nearer than
-    /// `reach` along both axes; the cells are that large.
-    void startRun(const osg::Viewport& viewport, const osg::Vec2d& reach) {
+public:
+    /// A centre, and its cell unless it lies beyond the viewport and the reach about it, where no mark falls
+    /// within the viewport.
+    struct Place {
+        osg::Vec2d centre;
+        Cell cell;
+        bool hasCell = false;
+    };
+
+    /// Starts a run of a chunk of that many markers. A face meets an outline when their centres are nearer
+    /// than `reach` along both axes; the cells are that large.
+    void start(const osg::Viewport& viewport, const osg::Vec2d& reach, std::size_t markers) {
         // A ring of cells about the viewport holds the outlines that reach into it.
         const auto count = [](double length, double cell) { return std::ceil(length / cell) + 2; };
         columns_ = count(viewport.width(), reach.x());
         rows_ = count(viewport.height(), reach.y());
         origin_ = osg::Vec2d(viewport.x(), viewport.y()) - reach;
         reach_ = reach;
-        if (slots_.empty())
-            slots_.resize(std::bit_ceil(std::max<std::size_t>(2 * markers_, 2)));
+        // The slots added are free, as are those of earlier runs.
+        slots_.resize(std::max(slots_.size(), std::bit_ceil(std::max<std::size_t>(2 * markers, 2))));
+        startRun();
+    }
+
+    /// Forgets the outlines of the last run.
+    void startRun() {
         // Runs are counted on, so that a new one clears nothing.
         if (++run_ == 0) {
             std::ranges::fill(slots_, Slot{});
@@ -49,15 +63,21 @@ public:
         }
     }
 
-    bool meetsOutline(const osg::Vec2d& faceCentre) const {
-        const std::optional<Cell> cell = cellOf(faceCentre);
-        if (!cell)
+    Place placeOf(const osg::Vec2d& centre) const {
+        const osg::Vec2d cell = componentDivide(centre - origin_, reach_);
+        if (!(cell.x() >= 0 && cell.x() < columns_ && cell.y() >= 0 && cell.y() < rows_)) // NaN too
+            return {centre};
+        return {centre, {static_cast<int>(cell.x()), static_cast<int>(cell.y())}, true};
+    }
+
+    bool meetsOutline(const Place& face) const {
+        if (!face.hasCell)
             return false;
-        for (int row = cell->row - 1; row <= cell->row + 1; ++row) {
-            for (int column = cell->column - 1; column <= cell->column + 1; ++column) {
+        for (int row = face.cell.row - 1; row <= face.cell.row + 1; ++row) {
+            for (int column = face.cell.column - 1; column <= face.cell.column + 1; ++column) {
                 const Slot& slot = slots_[probe({column, row})];
-                if (slot.run == run_ && std::abs(slot.centre.x() - faceCentre.x()) < reach_.x() &&
-                    std::abs(slot.centre.y() - faceCentre.y()) < reach_.y())
+                if (slot.run == run_ && std::abs(slot.centre.x() - face.centre.x()) < reach_.x() &&
+                    std::abs(slot.centre.y() - face.centre.y()) < reach_.y())
                     return true;
             }
         }
@@ -65,20 +85,16 @@ public:
     }
 
     /// Whether an outline there would share a cell with another one of the run, which it cannot join.
-    bool isCellTaken(const osg::Vec2d& centre) const {
-        const std::optional<Cell> cell = cellOf(centre);
-        return cell && slots_[probe(*cell)].run == run_;
+    bool isCellTaken(const Place& outline) const {
+        return outline.hasCell && slots_[probe(outline.cell)].run == run_;
     }
 
-    void addOutline(const osg::Vec2d& centre) {
-        if (const std::optional<Cell> cell = cellOf(centre))
-            slots_[probe(*cell)] = {run_, *cell, centre};
+    void addOutline(const Place& outline) {
+        if (outline.hasCell)
+            slots_[probe(outline.cell)] = {run_, outline.cell, outline.centre};
     }
 
 private:
-    struct Cell {
-        int column = 0, row = 0;
-    };
     /// One outline at most to a cell: two of a run lie at least the reach apart, since a face lies about
     /// each.
     struct Slot {
@@ -86,15 +102,6 @@ private:
         Cell cell;
         osg::Vec2d centre;
     };
-
-    /// Nothing beyond the viewport and the reach about it, where no mark falls within the viewport.
-    std::optional<Cell> cellOf(const osg::Vec2d& centre) const {
-        const osg::Vec2d cell = componentDivide(centre - origin_, reach_);
-        const double column = std::floor(cell.x()), row = std::floor(cell.y());
-        if (!(column >= 0 && column < columns_ && row >= 0 && row < rows_)) // NaN too
-            return std::nullopt;
-        return Cell{static_cast<int>(column), static_cast<int>(row)};
-    }
 
     /// The cell's slot in this run, or the free one where it would go. A run holds at most one outline for
     /// each marker, which fill half the slots at most.
@@ -109,7 +116,6 @@ private:
         return i;
     }
 
-    std::size_t markers_;
     osg::Vec2d origin_, reach_;
     double columns_ = 0, rows_ = 0;
     std::vector<Slot> slots_;
@@ -175,13 +181,13 @@ public:
             return;
         if (shown_[Edges])
             rescaleLineWidth(*parts_[Edges].getShapeState(), *parts_[Edges].width, cull_);
+        const unsigned count = chunk.getNumChildren();
         ordered_ = shown_[Faces] && shown_[Edges];
         if (ordered_)
-            startFootprints();
+            startFootprints(count);
         colorPerVertex_ = ordered_ || parts_[shown_[Faces] ? Faces : Edges].colors.size() > 1;
         takeFrustum();
 
-        const unsigned count = chunk.getNumChildren();
         reserve(count);
         for (unsigned i = 0; i < count; ++i) {
             // The nodes lie apart in memory, and most of the walk went in waiting for them.
@@ -223,12 +229,13 @@ private:
         }
     }
 
-    void startFootprints() {
+    void startFootprints(unsigned markers) {
         const osg::Vec2d scale = view_.pixelScale * pixelsPerPoint_;
         const float edgeWidth = getLineWidth(*parts_[Edges].getShapeState());
         const double margins = edgeWidth / 2 + 2 * footprintMargin;
-        reach_ = scale * (parts_[Faces].reach + parts_[Edges].reach) + osg::Vec2d(margins, margins);
-        footprints_.startRun(*cull_.getViewport(), reach_);
+        const osg::Vec2d reach =
+            scale * (parts_[Faces].reach + parts_[Edges].reach) + osg::Vec2d(margins, margins);
+        footprints_.start(*cull_.getViewport(), reach, markers);
     }
 
     /// False when the marker was left to the cull visitor.
@@ -243,14 +250,14 @@ private:
         if (!drawn[Faces] && !drawn[Edges])
             return true;
 
-        osg::Vec2d at;
+        MarkerFootprints::Place at;
         if (ordered_) {
             const osg::Vec3d centre = project(toEye_.getTrans(), toWindow_);
-            at.set(centre.x(), centre.y());
+            at = footprints_.placeOf({centre.x(), centre.y()});
             if ((drawn[Faces] && footprints_.meetsOutline(at)) ||
                 (drawn[Edges] && footprints_.isCellTaken(at))) {
                 endRun();
-                footprints_.startRun(*cull_.getViewport(), reach_);
+                footprints_.startRun();
             }
         }
         const Mark mark = markEnds();
@@ -267,7 +274,7 @@ private:
             handOver();
             screen.accept(cull_);
             if (ordered_)
-                footprints_.startRun(*cull_.getViewport(), reach_);
+                footprints_.startRun();
             return false;
         }
         for (std::size_t p : {Faces, Edges})
@@ -430,7 +437,6 @@ private:
     std::optional<osg::Polytope> frustum_; ///< in eye coordinates
     /// One for all drawables, so that OpenGL gets it once.
     osg::ref_ptr<osg::RefMatrix> eye_ = new osg::RefMatrix;
-    osg::Vec2d reach_; ///< between the centres of a face and an outline that may meet
     ChunkArrays arrays_;
     std::array<osg::ref_ptr<osg::DrawElementsUInt>, 2> runs_;
     std::array<osg::BoundingBox, 2> runBoxes_;
@@ -441,10 +447,8 @@ private:
 
 class MarkerBatch final : public osg::NodeCallback {
 public:
-    MarkerBatch(std::size_t markers, MarkerBatchPart faces, MarkerBatchPart edges, unsigned edgeChild,
-                double pixelsPerPoint)
+    MarkerBatch(MarkerBatchPart faces, MarkerBatchPart edges, unsigned edgeChild, double pixelsPerPoint)
         : parts_{Part(std::move(faces), 0), Part(std::move(edges), edgeChild)},
-          footprints_(markers),
           pixelsPerPoint_(pixelsPerPoint) {}
 
     void operator()(osg::Node* node, osg::NodeVisitor* visitor) override {
@@ -455,22 +459,21 @@ public:
             traverse(node, visitor);
             return;
         }
-        ChunkCull(parts_, footprints_, pixelsPerPoint_, *cull, *view).run(*node->asGroup());
+        thread_local MarkerFootprints footprints;
+        ChunkCull(parts_, footprints, pixelsPerPoint_, *cull, *view).run(*node->asGroup());
     }
 
 private:
     std::array<Part, 2> parts_;
-    /// Used only by the thread that culls the chunk.
-    MarkerFootprints footprints_;
     double pixelsPerPoint_;
 };
 
 } // namespace
 
-osg::ref_ptr<osg::NodeCallback> createMarkerBatch(std::size_t markers, MarkerBatchPart faces,
-                                                  MarkerBatchPart edges, double pixelsPerPoint) {
+osg::ref_ptr<osg::NodeCallback> createMarkerBatch(MarkerBatchPart faces, MarkerBatchPart edges,
+                                                  double pixelsPerPoint) {
     const unsigned edgeChild = faces.geode ? 1 : 0;
-    return new MarkerBatch(markers, std::move(faces), std::move(edges), edgeChild, pixelsPerPoint);
+    return new MarkerBatch(std::move(faces), std::move(edges), edgeChild, pixelsPerPoint);
 }
 
 } // namespace kz::openscenegraph

@@ -42,7 +42,7 @@ struct MarkerBatchPart {
 /// The chunk's children must be the screen nodes, each holding the face part and then the edge part of those
 /// that are built. A part that is not drawn in one call, because its markers lie in different bins or in a
 /// depth-sorted one, must not be batched.
-osg::ref_ptr<osg::NodeCallback> createMarkerBatch(std::size_t markers, MarkerBatchPart faces,
-                                                  MarkerBatchPart edges, double pixelsPerPoint);
+osg::ref_ptr<osg::NodeCallback> createMarkerBatch(MarkerBatchPart faces, MarkerBatchPart edges,
+                                                  double pixelsPerPoint);
 
 } // namespace kz::openscenegraph

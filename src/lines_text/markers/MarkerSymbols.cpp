@@ -163,10 +163,9 @@ public:
             chunk->addChild(screen);
         }
         // One marker gains nothing from a batch.
-        const std::size_t markers = chunk->getNumChildren();
-        if (markers > 1 && faceColors_.mayBatch(faces) && edgeColors_.mayBatch(edges))
+        if (chunk->getNumChildren() > 1 && faceColors_.mayBatch(faces) && edgeColors_.mayBatch(edges))
             chunk->setCullCallback(
-                createMarkerBatch(markers, std::move(faces), std::move(edges), plan_.shape.pixelsPerPoint));
+                createMarkerBatch(std::move(faces), std::move(edges), plan_.shape.pixelsPerPoint));
         return chunk;
     }
 
